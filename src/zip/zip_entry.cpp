@@ -1,0 +1,133 @@
+#include <cstring>
+#include <vector>
+
+#include "zip/zip_names.h"
+#include "zip/zip_reader.h"
+#include "zip/zip_times.h"
+
+namespace {
+
+uint32_t WindowsAttributes(uint32_t versionMadeBy, uint32_t external)
+{
+    bool directory = (external & 0x40000000) != 0;  // Unix directory type
+    bool readOnly = (external & 0x800000) == 0;     // no Unix owner write
+    bool hidden = false, system = false, archive = true;
+    uint32_t host = (versionMadeBy >> 8) & 0xFF;
+    if (host == 0 || host == 7 || host == 11 || host == 14) {  // hosts with DOS attributes
+        readOnly = (external & 0x01) != 0;
+        hidden = (external & 0x02) != 0;
+        system = (external & 0x04) != 0;
+        directory = (external & 0x10) != 0;
+        archive = (external & 0x20) != 0;
+    }
+    return (directory ? FILE_ATTRIBUTE_DIRECTORY : 0) | (archive ? FILE_ATTRIBUTE_ARCHIVE : 0) |
+           (hidden ? FILE_ATTRIBUTE_HIDDEN : 0) | (readOnly ? FILE_ATTRIBUTE_READONLY : 0) |
+           (system ? FILE_ATTRIBUTE_SYSTEM : 0);
+}
+
+// The local header must agree with the directory; its extra field holds the
+// extended timestamp.
+ZipResult ReadLocalExtraField(unzFile archive, std::vector<unsigned char>* extra)
+{
+    int method = 0;
+    if (unzOpenCurrentFile2(archive, &method, nullptr, 1) != UNZ_OK)
+        return zipCorruptArchive;
+    int size = unzGetLocalExtrafield(archive, nullptr, 0);
+    extra->resize(size > 0 ? size : 0);
+    int got = size > 0 ? unzGetLocalExtrafield(archive, extra->data(), static_cast<unsigned>(size)) : 0;
+    unzCloseCurrentFile(archive);
+    return got == size ? zipOk : zipReadFailed;
+}
+
+}  // namespace
+
+ZipResult CheckHandle(const ZipHandle* handle)
+{
+    if (!handle)
+        return zipBadArgument;
+    if (handle->kind != zipArchiveKind)
+        return zipWrongHandleKind;
+    return zipOk;
+}
+
+bool PositionOn(ZipReader* reader, int32_t index)
+{
+    unz64_file_pos position;
+    uint64_t current = 0;
+    if (unzGetFilePos64(reader->archive, &position) != UNZ_OK || position.num_of_file > static_cast<uint64_t>(index)) {
+        if (unzGoToFirstFile(reader->archive) != UNZ_OK)
+            return false;
+    } else {
+        current = position.num_of_file;
+    }
+    for (; current < static_cast<uint64_t>(index); ++current) {
+        if (unzGoToNextFile(reader->archive) != UNZ_OK)
+            return false;
+    }
+    return true;
+}
+
+ZipResult LookUpEntry(ZipReader* reader, int32_t index, ZipEntryInfo* info)
+{
+    if (index == reader->cachedIndex) {
+        *info = reader->cachedEntry;
+        return zipOk;
+    }
+    if (!PositionOn(reader, index))
+        return zipCorruptArchive;
+    unz_file_info64 file;
+    char storedName[zipNameSize];
+    if (unzGetCurrentFileInfo64(reader->archive, &file, storedName, sizeof storedName, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return zipCorruptArchive;
+    // minizip leaves a name that fills the buffer unterminated; we refuse it
+    // rather than write under a shortened name.
+    if (file.size_filename >= sizeof storedName)
+        return zipUnsafeName;
+    storedName[file.size_filename] = '\0';
+    if (file.compression_method != 0 && file.compression_method != Z_DEFLATED)
+        return zipCorruptArchive;
+    std::vector<unsigned char> extra;
+    ZipResult local = ReadLocalExtraField(reader->archive, &extra);
+    if (local != zipOk)
+        return local;
+
+    ZipEntryInfo entry = {};
+    entry.index = index;
+    std::strcpy(entry.name, CleanEntryName(storedName));
+    entry.attributes = WindowsAttributes(file.version, file.external_fa);
+    entry.compressedSize = static_cast<int32_t>(file.compressed_size);
+    entry.uncompressedSize = static_cast<int32_t>(file.uncompressed_size);
+    DosStampToFileTime(file.dosDate, &entry.modificationTime);
+    entry.accessTime = entry.creationTime = entry.modificationTime;
+    ApplyExtendedTimestamp(extra.data(), extra.size(), &entry);
+
+    reader->cachedEntry = entry;
+    reader->cachedIndex = index;
+    reader->cachedEncrypted = (file.flag & 1) != 0;
+    // With a data descriptor the CRC is not known when the header is written,
+    // so the check byte is the high byte of the DOS time instead.
+    reader->cachedCheckByte = static_cast<unsigned char>((file.flag & 8) ? (file.dosDate >> 8) : (file.crc >> 24));
+    *info = entry;
+    return zipOk;
+}
+
+ZipResult ZipGetEntry(ZipHandle* handle, int32_t index, ZipEntryInfo* info)
+{
+    if (!info)
+        return zipBadArgument;
+    info->index = 0;
+    info->name[0] = '\0';
+    info->uncompressedSize = 0;
+    ZipResult problem = CheckHandle(handle);
+    if (problem != zipOk)
+        return problem;
+    ZipReader* reader = handle->reader;
+    if (index < -1 || index >= reader->entryCount)
+        return zipBadArgument;
+    if (index == -1) {
+        *info = ZipEntryInfo{};
+        info->index = reader->entryCount;
+        return zipOk;
+    }
+    return LookUpEntry(reader, index, info);
+}
