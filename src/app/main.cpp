@@ -10,6 +10,7 @@
 #include "core/window_operations.h"
 #include "transfer/easy_handle.h"
 #include "ui/controls.h"
+#include "ui/win32_window_operations.h"
 
 namespace {
 
@@ -40,25 +41,30 @@ void WriteLogHeader()
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    theApp.mainThreadId = GetCurrentThreadId();
-    OpenLog(theLog, *theApp.ui);
+    // The one application object and the real controls it works through;
+    // both last until the process ends.
+    CApplication app;
+    CWin32WindowOperations realWindow(app, app.stopRequested);
+    app.ui = &realWindow;
+    app.mainThreadId = GetCurrentThreadId();
+    OpenLog(theLog, *app.ui);
     WriteLogHeader();
-    theApp.firstShowDone = false;
+    app.firstShowDone = false;
 
     if (!RegisterMainWindowClass(instance)) {
-        theApp.ui->ShowMessage(nullptr, "Nie uda\xb3o si\xea utworzy\xe6 okna", "B\xb3\xb9" "d O.o", MB_OK);
+        app.ui->ShowMessage(nullptr, "Nie uda\xb3o si\xea utworzy\xe6 okna", "B\xb3\xb9" "d O.o", MB_OK);
         theLog.WriteLine("Tworzenie okna nie uda\xb3o sie (RegisterClassEx)");
         return 0;
     }
-    theApp.instance = instance;
+    app.instance = instance;
     // Before any worker: libcurl's global start is not safe on two threads.
     StartTransferLibrary();
-    CMainWindow owner(theApp);
-    theApp.mainWindow = CreateWindowExA(0, "Quake3 Tavrin", theApp.title.c_str(),
+    CMainWindow owner(app);
+    app.mainWindow = CreateWindowExA(0, "Quake3 Tavrin", app.title.c_str(),
                                         WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 15, 15, 632, 438,
                                         nullptr, nullptr, instance, &owner);
-    CreateAllControls(theApp);
-    ShowWindow(theApp.mainWindow, SW_SHOW);
+    CreateAllControls(app);
+    ShowWindow(app.mainWindow, SW_SHOW);
 
     int exitCode = RunMessageLoop();
 

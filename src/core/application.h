@@ -12,10 +12,11 @@ class CCatalogue;
 class CSettings;
 class CWindowOperations;
 
-// The one process-wide application object: what lives as long as the
-// window does (every control handle, the catalogue, the settings), and
-// nothing of a single install run, which has its own. It is assembled at the
-// top (the program's entry folder), which knows the types it owns.
+// The application object: what lives as long as the window does (every
+// control handle, the catalogue, the settings), and nothing of a single
+// install run, which has its own. The program's entry makes the one it runs
+// on and hands it down; its parts are made at the top, which knows their
+// types.
 class CApplication {
 public:
     CApplication();
@@ -53,4 +54,3 @@ public:
     StopRequest stopRequested{false};
 };
 
-extern CApplication theApp;

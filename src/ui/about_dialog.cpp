@@ -70,7 +70,7 @@ INT_PTR CALLBACK AboutDialogProcedure(HWND dialog, UINT message, WPARAM, LPARAM 
 
 }  // namespace
 
-// After the application object, as the program's other process-wide objects.
+// After the hyperlink class, which they need.
 CHyperlink aboutLinks[4] __attribute__((init_priority(103)));
 
 void ShowAboutDialog(HINSTANCE instance, HWND owner)

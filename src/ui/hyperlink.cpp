@@ -91,8 +91,8 @@ LRESULT CALLBACK HyperlinkProcedure(HWND window, UINT message, WPARAM wParam, LP
 
 HCURSOR handCursor = nullptr;
 
-// Built before the application object and the links, so the class exists
-// before any link is created and outlives them all.
+// Built before the links, so the class exists before any link is created
+// and outlives them all.
 CHyperlinkClass theHyperlinkClass __attribute__((init_priority(101)));
 
 CHyperlinkClass::CHyperlinkClass() : openTarget(ShellExecuteA), beep(MessageBeep)

@@ -20,7 +20,7 @@ class MainWindowProcedureTest : public CApplicationTest {
 protected:
     void SetUp() override
     {
-        CApplicationTest::SetUp();
+        app.ui = &ui;
         WNDCLASSA windowClass = {};
         windowClass.lpfnWndProc = DefWindowProcA;
         windowClass.lpszClassName = "TavrinDispatchTest";
@@ -31,7 +31,6 @@ protected:
     void TearDown() override
     {
         DestroyWindow(window);
-        CApplicationTest::TearDown();
     }
 
     bool TimerPending()
@@ -43,7 +42,7 @@ protected:
     }
 
     CMemoryWindowOperations ui;
-    CMainWindow owner{theApp};
+    CMainWindow owner{app};
     HWND window = nullptr;
 };
 
@@ -53,7 +52,7 @@ TEST_F(MainWindowProcedureTest, OnlyTheFirstShowLocksTheControlsAndStartsTheTime
 {
     EXPECT_EQ(owner.Handle(window, WM_SHOWWINDOW, TRUE, 0), 1);
     EXPECT_FALSE(ui.controlsEnabled);
-    EXPECT_TRUE(theApp.firstShowDone);
+    EXPECT_TRUE(app.firstShowDone);
     Sleep(20);
     EXPECT_TRUE(TimerPending());
 
@@ -103,11 +102,12 @@ TEST_F(MainWindowProcedureTest, OneInstallRunAtATime)
     CTestFolder folder;
     theLog.Open();
     CSlowUser user;
-    theApp.mainWindow = window;
-    theApp.installButton =
+    app.ui = &user;
+    app.mainWindow = window;
+    app.installButton =
         CreateWindowA("button", "3. Install", WS_CHILD, 0, 0, 5, 5, window, nullptr, nullptr, nullptr);
     auto click = [this] {
-        owner.Handle(window, WM_COMMAND, 0, reinterpret_cast<LPARAM>(theApp.installButton));
+        owner.Handle(window, WM_COMMAND, 0, reinterpret_cast<LPARAM>(app.installButton));
     };
     auto runsBegun = [] {
         std::vector<std::string> lines = LogLines();
@@ -122,7 +122,7 @@ TEST_F(MainWindowProcedureTest, OneInstallRunAtATime)
     EXPECT_FALSE(user.controlsEnabled);
     click();
     SetEvent(user.answer);
-    ASSERT_TRUE(theApp.workers.WaitAll(10000));
+    ASSERT_TRUE(app.workers.WaitAll(10000));
     SetCurrentDirectoryA(folder.Path().c_str());
 
     EXPECT_EQ(runsBegun(), 1);
@@ -137,7 +137,7 @@ TEST_F(MainWindowProcedureTest, OneInstallRunAtATime)
     EXPECT_TRUE(user.controlsEnabled);
 
     click();
-    ASSERT_TRUE(theApp.workers.WaitAll(10000));
+    ASSERT_TRUE(app.workers.WaitAll(10000));
     SetCurrentDirectoryA(folder.Path().c_str());
     EXPECT_EQ(runsBegun(), 2);
     ASSERT_TRUE(PeekMessageA(&ended, window, kInstallRunEnded, kInstallRunEnded, PM_REMOVE));

@@ -10,6 +10,7 @@
 #include "core/application.h"
 #include "app/message_loop.h"
 #include "ui/controls.h"
+#include "ui/win32_window_operations.h"
 #include "core/window_operations.h"
 
 namespace {
@@ -32,25 +33,26 @@ int SleepingLoop()
     return static_cast<int>(message.wParam);
 }
 
-void Worker(void*)
+void Worker(void* parameter)
 {
+    CApplication& app = *static_cast<CApplication*>(parameter);
     DWORD end = GetTickCount() + kMeasureMs;
     long count = 0;
     while (static_cast<LONG>(GetTickCount() - end) < 0) {
         // A status text per block and the bar's position, as a download does.
-        theApp.ui->SetStatus(repeatSameText ? "Downloading file.zip"
-                                            : "Downloading file.zip " + std::to_string(count));
-        theApp.ui->SetItemProgress(repeatSameText ? 50 : count % 101);
+        app.ui->SetStatus(repeatSameText ? "Downloading file.zip"
+                                         : "Downloading file.zip " + std::to_string(count));
+        app.ui->SetItemProgress(repeatSameText ? 50 : count % 101);
         count += 2;
     }
     operations = count;
-    theApp.RequestQuit(0);
+    app.RequestQuit(0);
 }
 
-double Measure(int (*loop)(), bool sameText)
+double Measure(CApplication& app, int (*loop)(), bool sameText)
 {
     repeatSameText = sameText;
-    _beginthread(Worker, 0, nullptr);
+    _beginthread(Worker, 0, &app);
     loop();
     return operations * 1000.0 / kMeasureMs;
 }
@@ -59,20 +61,23 @@ double Measure(int (*loop)(), bool sameText)
 
 int main()
 {
-    theApp.instance = GetModuleHandleA(nullptr);
-    theApp.mainThreadId = GetCurrentThreadId();
+    CApplication app;
+    CWin32WindowOperations realWindow(app, app.stopRequested);
+    app.ui = &realWindow;
+    app.instance = GetModuleHandleA(nullptr);
+    app.mainThreadId = GetCurrentThreadId();
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.lpszClassName = "TavrinBench";
     RegisterClassA(&windowClass);
-    theApp.mainWindow = CreateWindowA("TavrinBench", "Tavrin bench", WS_OVERLAPPEDWINDOW, 0, 0, 632,
-                                      438, nullptr, nullptr, nullptr, nullptr);
-    CreateAllControls(theApp);
-    ShowWindow(theApp.mainWindow, SW_SHOW);
+    app.mainWindow = CreateWindowA("TavrinBench", "Tavrin bench", WS_OVERLAPPEDWINDOW, 0, 0, 632,
+                                   438, nullptr, nullptr, nullptr, nullptr);
+    CreateAllControls(app);
+    ShowWindow(app.mainWindow, SW_SHOW);
 
     std::printf("window operations per second from a worker thread (%lu ms each):\n", kMeasureMs);
-    std::printf("  PeekMessage + Sleep(1) loop, changing texts:  %8.0f\n", Measure(SleepingLoop, false));
-    std::printf("  program's loop, changing texts:               %8.0f\n", Measure(RunMessageLoop, false));
-    std::printf("  program's loop, unchanged text and position:  %8.0f\n", Measure(RunMessageLoop, true));
+    std::printf("  PeekMessage + Sleep(1) loop, changing texts:  %8.0f\n", Measure(app, SleepingLoop, false));
+    std::printf("  program's loop, changing texts:               %8.0f\n", Measure(app, RunMessageLoop, false));
+    std::printf("  program's loop, unchanged text and position:  %8.0f\n", Measure(app, RunMessageLoop, true));
     return 0;
 }

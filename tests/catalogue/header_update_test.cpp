@@ -5,8 +5,8 @@
 
 namespace {
 
-// The header as the start-up takes it: the message kept in theApp, the
-// version handed to the update check.
+// The header as the start-up takes it: the message kept in the application
+// object, the version handed to the update check.
 class ApplyHeaderTest : public CatalogueTest {
 protected:
     StopRequest stop{false};
@@ -16,8 +16,8 @@ TEST_F(ApplyHeaderTest, KeepsTheMessageAndRunsTheUpdateCheck)
 {
     Load(Lines({"v2.0.4", "http://127.0.0.1:47001/Tavrin.exe", "1000", "<message>", "Hello.",
                 "Second line.", "</message>", "<items>"}));
-    EXPECT_FALSE(ApplyCatalogueHeader(window, theApp, stop));
-    EXPECT_EQ(theApp.catalogueMessage, "Hello.\nSecond line.\n");
+    EXPECT_FALSE(ApplyCatalogueHeader(window, app, stop));
+    EXPECT_EQ(app.catalogueMessage, "Hello.\nSecond line.\n");
     EXPECT_EQ(LogText(), "\n--== Parsing header of config ==--\n"
                          "\nChecking message\n"
                          "Message: OK\n"
@@ -41,7 +41,7 @@ TEST_F(ApplyHeaderTest, TheVersionReachesTheUpdateCheck)
         SetUp();
         StartTransferLibrary();
         Load(Lines({c.versionLine, refused, "1", "<message>", "</message>"}));
-        EXPECT_FALSE(ApplyCatalogueHeader(window, theApp, stop));
+        EXPECT_FALSE(ApplyCatalogueHeader(window, app, stop));
         EXPECT_EQ(LogText().find("No update avaliable") != std::string::npos, c.current)
             << c.versionLine;
         EndTransferLibrary();
@@ -62,7 +62,7 @@ TEST_F(ApplyHeaderTest, MalformedHeadersAnnounceNoUpdate)
     for (const std::string& loaded : texts) {
         SetUp();
         Load(loaded);
-        EXPECT_FALSE(ApplyCatalogueHeader(window, theApp, stop)) << loaded;
+        EXPECT_FALSE(ApplyCatalogueHeader(window, app, stop)) << loaded;
         EXPECT_NE(LogText().find("No update avaliable"), std::string::npos) << loaded;
     }
 }

@@ -22,10 +22,10 @@ std::string OutlineOf(CWindowOperations& ui, HTREEITEM first, int depth = 0)
     return out;
 }
 
-void CheckMarked()
+void CheckMarked(CApplication& app)
 {
-    for (HTREEITEM node : theApp.catalogue->preChecked)
-        theApp.ui->SetCheckState(node, checkChecked);
+    for (HTREEITEM node : app.catalogue->preChecked)
+        app.ui->SetCheckState(node, checkChecked);
 }
 
 // ParseItems into a real tree view, from the window's own thread and from a
@@ -36,21 +36,21 @@ protected:
     {
         CatalogueTest::SetUp();
         expected = ParsedInMemory();
-        theApp.mainThreadId = GetCurrentThreadId();
+        app.mainThreadId = GetCurrentThreadId();
         INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_TREEVIEW_CLASSES};
         InitCommonControlsEx(&classes);
-        theApp.mainWindow = CreateWindowExA(0, "STATIC", "Tavrin test", WS_OVERLAPPEDWINDOW, 0, 0,
-                                            632, 438, nullptr, nullptr, nullptr, nullptr);
-        theApp.itemTree = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | TVS_CHECKBOXES,
-                                          354, 2, 275, 300, theApp.mainWindow, nullptr, nullptr,
-                                          nullptr);
-        AcceptWorkerMessages(theApp.itemTree);
-        ShowWindow(theApp.mainWindow, SW_SHOW);
-        theApp.catalogue->preChecked.clear();
+        app.mainWindow = CreateWindowExA(0, "STATIC", "Tavrin test", WS_OVERLAPPEDWINDOW, 0, 0,
+                                         632, 438, nullptr, nullptr, nullptr, nullptr);
+        app.itemTree = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | TVS_CHECKBOXES,
+                                       354, 2, 275, 300, app.mainWindow, nullptr, nullptr,
+                                       nullptr);
+        AcceptWorkerMessages(app.itemTree);
+        ShowWindow(app.mainWindow, SW_SHOW);
+        app.catalogue->preChecked.clear();
     }
     void TearDown() override
     {
-        DestroyWindow(theApp.mainWindow);
+        DestroyWindow(app.mainWindow);
         CatalogueTest::TearDown();
     }
 
@@ -62,30 +62,31 @@ protected:
     }
 
     std::string expected;
-    CWin32WindowOperations real{theApp, theApp.stopRequested};
+    CWin32WindowOperations real{app, app.stopRequested};
 };
 
 TEST_F(RealTreeTest, OnTheWindowThread)
 {
-    theApp.ui = &real;
+    app.ui = &real;
     ASSERT_TRUE(ParseItems(Catalogue(), real));
-    CheckMarked();
+    CheckMarked(app);
     EXPECT_EQ(OutlineOf(real, real.FirstTopNode()), expected);
-    theApp.ui = &window;
+    app.ui = &window;
 }
 
 TEST_F(RealTreeTest, FromAWorkerWhileTheLoopRuns)
 {
-    theApp.ui = &real;
+    app.ui = &real;
     HANDLE worker = CreateThread(
         nullptr, 0,
-        [](void*) -> DWORD {
-            bool parsed = ParseItems(*theApp.catalogue, *theApp.ui);
-            CheckMarked();
-            theApp.RequestQuit(parsed ? 7 : 1);
+        [](void* parameter) -> DWORD {
+            CApplication& app = *static_cast<CApplication*>(parameter);
+            bool parsed = ParseItems(*app.catalogue, *app.ui);
+            CheckMarked(app);
+            app.RequestQuit(parsed ? 7 : 1);
             return 0;
         },
-        nullptr, 0, nullptr);
+        &app, 0, nullptr);
     EXPECT_EQ(RunMessageLoop(), 7);
     WaitForSingleObject(worker, INFINITE);
     CloseHandle(worker);
@@ -93,7 +94,7 @@ TEST_F(RealTreeTest, FromAWorkerWhileTheLoopRuns)
     // The tree still answers its own messages after taking the batch.
     HTREEITEM added = real.InsertNode(nullptr, "After");
     EXPECT_EQ(real.NodeText(added), "After");
-    theApp.ui = &window;
+    app.ui = &window;
 }
 
 }  // namespace

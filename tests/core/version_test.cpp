@@ -16,7 +16,7 @@ TEST(Version, TheProgramShowsTheVersionTheBuildRecords)
     ASSERT_FALSE(recorded.empty());
     recorded.pop_back();  // its LF
     EXPECT_EQ(VersionText(), recorded);
-    EXPECT_EQ(theApp.title, "Tavrin " + recorded);
+    EXPECT_EQ(CApplication().title, "Tavrin " + recorded);
 }
 
 }  // namespace

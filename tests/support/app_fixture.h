@@ -1,13 +1,28 @@
 #pragma once
 #include <gtest/gtest.h>
 
-// Puts theApp back as the program constructs it; the window operations in
-// use stay in place.
-void RebuildApplication();
+#include <optional>
 
-// A test that starts, and leaves, theApp as the program constructs it.
-class CApplicationTest : public ::testing::Test {
+#include "core/application.h"
+
+// An application object of the test's own, made as the program makes it;
+// the test gives it the window operations it works through.
+class CTestApplication {
 protected:
-    void SetUp() override { RebuildApplication(); }
-    void TearDown() override { RebuildApplication(); }
+    // A fresh object in the same place, as at a program start, so whatever
+    // holds `app` goes on holding it; the window operations stay.
+    void StartApplicationAnew()
+    {
+        CWindowOperations* ui = app.ui;
+        made.emplace();
+        app.ui = ui;
+    }
+
+private:
+    std::optional<CApplication> made{std::in_place};
+
+protected:
+    CApplication& app = *made;
 };
+
+class CApplicationTest : public ::testing::Test, protected CTestApplication {};

@@ -6,24 +6,20 @@
 #include "support/catalogue_text_fixture.h"
 #include "support/memory_window_operations.h"
 
-// The catalogue of theApp over the test's text, and an in-memory tree.
-class CatalogueTest : public CatalogueTextTest {
+// The catalogue of the test's application object over the test's text, and
+// an in-memory tree.
+class CatalogueTest : public CatalogueTextTest, protected CTestApplication {
 protected:
+    CatalogueTest() { app.ui = &window; }
     // Also starts a fresh case inside one test.
     void SetUp() override
     {
-        RebuildApplication();
-        catalogue = theApp.catalogue.get();
+        StartApplicationAnew();
+        catalogue = app.catalogue.get();
         CatalogueTextTest::SetUp();
         window.DeleteAllNodes();
         window.nodes.clear();
     }
-    void TearDown() override
-    {
-        CatalogueTextTest::TearDown();
-        RebuildApplication();
-    }
-
     // The tree after the start-up has checked the marked nodes.
     std::string OutlineWithMarks()
     {

@@ -2,18 +2,6 @@
 
 #include <algorithm>
 
-#include "core/application.h"
-
-CMemoryWindowOperations::CMemoryWindowOperations() : previous(theApp.ui)
-{
-    theApp.ui = this;
-}
-
-CMemoryWindowOperations::~CMemoryWindowOperations()
-{
-    theApp.ui = previous;
-}
-
 void CMemoryWindowOperations::SetStatus(const std::string& text)
 {
     statusHistory.push_back(text);

@@ -23,10 +23,6 @@ public:
         UINT type;
     };
 
-    // Installs itself as theApp.ui for its lifetime.
-    CMemoryWindowOperations();
-    ~CMemoryWindowOperations() override;
-
     void SetStatus(const std::string& text) override;
     void SetTitle(const std::string& text) override { title = text; }
     void SetInfoTexts(const std::string& titleText, const std::string& body) override;
@@ -83,6 +79,5 @@ public:
     int paintingHolds = 0;  // held and not yet resumed
 
 private:
-    CWindowOperations* previous;
     const std::vector<HTREEITEM>& Siblings(HTREEITEM node);
 };

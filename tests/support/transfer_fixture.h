@@ -13,10 +13,11 @@
 #include "support/test_server.h"
 #include "transfer/easy_handle.h"
 
-// Transfers against the test server: theApp as the program constructs it,
-// a fresh log.txt in a test folder, and the in-memory window.
+// Transfers against the test server: an application object of the test's
+// own, a fresh log.txt in a test folder, and the in-memory window.
 class CTransferTest : public CApplicationTest {
 protected:
+    CTransferTest() { app.ui = &window; }
     void SetUp() override
     {
         ASSERT_TRUE(server.Available()) << "run through tests/servers/with_http_server.sh";
@@ -28,14 +29,13 @@ protected:
     {
         EndTransferLibrary();
         theLog.Close();
-        CApplicationTest::TearDown();
     }
 
     // A fresh log, window and application, as at a program start; also
     // starts a fresh case inside one test.
     virtual void StartOver()
     {
-        RebuildApplication();
+        StartApplicationAnew();
         theLog.Close();
         theLog.Open();
         window.statusHistory.clear();

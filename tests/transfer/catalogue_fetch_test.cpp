@@ -67,13 +67,13 @@ TEST_F(CatalogueFetch, FirstMirrorValid)
 {
     SetMirrors(server.Put("first.txt", kCatalogue), RefusedUrl(), RefusedUrl());
 
-    EXPECT_TRUE(LoadCatalogue(window, mirrors, theApp, stop));
+    EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
 
     EXPECT_EQ(FetchLines(), (std::vector<std::string>{"Config file downloaded ! (0/3)"}));
     EXPECT_EQ(window.statusHistory,
               (std::vector<std::string>{"Downloading config file", "Downloading config file from 1 source", ""}));
     EXPECT_EQ(window.Outline(), kOutline);
-    EXPECT_EQ(theApp.catalogueMessage, "Hello.\n");
+    EXPECT_EQ(app.catalogueMessage, "Hello.\n");
     EXPECT_TRUE(window.shownMessages.empty());
 }
 
@@ -99,7 +99,7 @@ TEST_F(CatalogueFetch, FailedTransferMovesToNextMirror)
         StartOver();
         SetMirrors(c.url, valid, RefusedUrl());
 
-        EXPECT_TRUE(LoadCatalogue(window, mirrors, theApp, stop));
+        EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
 
         std::string error = "Config file downloading error: " + std::to_string(c.code) + " (0/3)";
         EXPECT_EQ(FetchLines(), (std::vector<std::string>{error, "Config file downloaded ! (1/3)"}));
@@ -107,7 +107,7 @@ TEST_F(CatalogueFetch, FailedTransferMovesToNextMirror)
                   (std::vector<std::string>{"Downloading config file", "Downloading config file from 1 source",
                                             "Downloading config file from 2 source", ""}));
         // Nothing of the failed attempt stays in front of mirror 2's text.
-        EXPECT_EQ(theApp.catalogueText, kCatalogue);
+        EXPECT_EQ(app.catalogueText, kCatalogue);
         EXPECT_EQ(window.Outline(), kOutline);
     }
 }
@@ -118,10 +118,10 @@ TEST_F(CatalogueFetch, AMirrorThatRedirectsIsRead)
     server.Put("valid.txt", kCatalogue);
     SetMirrors(server.Url("moved/moved/valid.txt"), RefusedUrl(), RefusedUrl());
 
-    EXPECT_TRUE(LoadCatalogue(window, mirrors, theApp, stop));
+    EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
 
     EXPECT_EQ(FetchLines(), (std::vector<std::string>{"Config file downloaded ! (0/3)"}));
-    EXPECT_EQ(theApp.catalogueText, kCatalogue);
+    EXPECT_EQ(app.catalogueText, kCatalogue);
     EXPECT_EQ(window.Outline(), kOutline);
 }
 
@@ -129,13 +129,13 @@ TEST_F(CatalogueFetch, ErrorPageIsRejectedAndNextMirrorRead)
 {
     SetMirrors(server.Url("404/valid.txt"), server.Put("valid.txt", kCatalogue), RefusedUrl());
 
-    EXPECT_TRUE(LoadCatalogue(window, mirrors, theApp, stop));
+    EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
 
     EXPECT_EQ(FetchLines(),
               (std::vector<std::string>{"Config file downloaded ! (0/3)", "Config file downloaded ! (1/3)"}));
-    EXPECT_EQ(theApp.catalogueText, kCatalogue);
+    EXPECT_EQ(app.catalogueText, kCatalogue);
     EXPECT_EQ(window.Outline(), kOutline);
-    EXPECT_EQ(theApp.catalogueMessage, "Hello.\n");
+    EXPECT_EQ(app.catalogueMessage, "Hello.\n");
 }
 
 // Texts the parser refuses: the parser says why, and mirror 2 is read.
@@ -166,7 +166,7 @@ TEST_F(CatalogueFetch, BadCatalogueMovesToNextMirror)
         StartOver();
         SetMirrors(server.Put(c.name, c.content), valid, RefusedUrl());
 
-        EXPECT_TRUE(LoadCatalogue(window, mirrors, theApp, stop));
+        EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
 
         std::vector<std::string> lines = LogLines();
         auto first = std::find(lines.begin(), lines.end(), "Config file downloaded ! (0/3)");
@@ -176,10 +176,10 @@ TEST_F(CatalogueFetch, BadCatalogueMovesToNextMirror)
             return line.rfind("Eof reached ! <items> tag missing?", 0) == 0;
         });
         EXPECT_NE(reason, second) << "no reason logged between the two attempts";
-        EXPECT_TRUE(theApp.catalogueText == kCatalogue) << theApp.catalogueText.size() << " bytes kept";
+        EXPECT_TRUE(app.catalogueText == kCatalogue) << app.catalogueText.size() << " bytes kept";
         EXPECT_EQ(window.Outline(), kOutline);
         // The header is read once, from the accepted text only.
-        EXPECT_EQ(theApp.catalogueMessage, "Hello.\n");
+        EXPECT_EQ(app.catalogueMessage, "Hello.\n");
     }
 }
 
@@ -188,11 +188,11 @@ TEST_F(CatalogueFetch, AnAnswerLargerThanAnyCatalogueFailsThatMirror)
     std::string huge(kMaxCatalogueBytes + 1, 'x');
     SetMirrors(server.Put("huge.txt", huge), server.Put("valid.txt", kCatalogue), RefusedUrl());
 
-    EXPECT_TRUE(LoadCatalogue(window, mirrors, theApp, stop));
+    EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
 
     std::vector<std::string> lines = LogLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Config file downloading error: 23 (0/3)"), lines.end());
-    EXPECT_TRUE(theApp.catalogueText == kCatalogue);
+    EXPECT_TRUE(app.catalogueText == kCatalogue);
     EXPECT_EQ(window.Outline(), kOutline);
 }
 
@@ -206,7 +206,7 @@ TEST_F(CatalogueFetch, StopRequestEndsAStalledFetch)
         stop = true;
     });
 
-    EXPECT_FALSE(LoadCatalogue(window, mirrors, theApp, stop));
+    EXPECT_FALSE(LoadCatalogue(window, mirrors, app, stop));
     closer.join();
 
     EXPECT_EQ(FetchLines(), (std::vector<std::string>{"Config file downloading error: 42 (0/3)"}));
@@ -220,7 +220,7 @@ TEST_F(CatalogueFetch, AllMirrorsFailThenRetryThenCancel)
     window.InsertNode(nullptr, "left over");
     window.answers = {IDRETRY, IDCANCEL};
 
-    EXPECT_FALSE(LoadCatalogue(window, mirrors, theApp, stop));
+    EXPECT_FALSE(LoadCatalogue(window, mirrors, app, stop));
 
     std::vector<std::string> round = {"Config file downloading error: 7 (0/3)", "Config file downloaded ! (1/3)",
                                       "Config file downloaded ! (2/3)"};
@@ -265,7 +265,7 @@ TEST_F(CatalogueFetch, RetryStartsOverAndCanSucceed)
     user.answers = {IDRETRY};
     SetMirrors(RefusedUrl(), RefusedUrl(), server.Url("late.txt"));
 
-    EXPECT_TRUE(LoadCatalogue(user, mirrors, theApp, stop));
+    EXPECT_TRUE(LoadCatalogue(user, mirrors, app, stop));
 
     EXPECT_EQ(FetchLines(), (std::vector<std::string>{
                                 "Config file downloading error: 7 (0/3)", "Config file downloading error: 7 (1/3)",
@@ -292,10 +292,10 @@ TEST_F(CatalogueFetch, CatalogueInManySmallBlocksIsByteIdentical)
     server.Put("big.txt", text);
     SetMirrors(server.Url("blocks:50/big.txt"), RefusedUrl(), RefusedUrl());
 
-    EXPECT_TRUE(LoadCatalogue(window, mirrors, theApp, stop));
+    EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
 
-    EXPECT_EQ(theApp.catalogueText.size(), text.size());
-    EXPECT_TRUE(theApp.catalogueText == text) << "same length, other bytes";
+    EXPECT_EQ(app.catalogueText.size(), text.size());
+    EXPECT_TRUE(app.catalogueText == text) << "same length, other bytes";
     EXPECT_EQ(window.topNodes.size(), 300u);
 }
 
@@ -325,10 +325,10 @@ TEST_F(CatalogueFetch, HttpsMirrorsAreCheckedAgainstTheAuthority)
         StartOver();
         SetMirrors(c.first, server.HttpsUrl("secure.txt"), RefusedUrl());
 
-        EXPECT_TRUE(LoadCatalogue(window, mirrors, theApp, stop));
+        EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
 
         EXPECT_EQ(FetchLines(), c.lines);
-        EXPECT_EQ(theApp.catalogueText, kCatalogue);
+        EXPECT_EQ(app.catalogueText, kCatalogue);
         EXPECT_EQ(window.Outline(), kOutline);
     }
 }
@@ -364,10 +364,10 @@ TEST_F(CatalogueFetch, HttpsMirrorsAreCheckedAgainstTheTrustStoreWhenNoAuthority
         mirrors.certificateAuthority = c.authority;
         SetMirrors(server.HttpsUrl("secure.txt"), server.Url("secure.txt"), RefusedUrl());
 
-        EXPECT_TRUE(LoadCatalogue(window, mirrors, theApp, stop));
+        EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
 
         EXPECT_EQ(FetchLines(), c.lines);
-        EXPECT_EQ(theApp.catalogueText, kCatalogue);
+        EXPECT_EQ(app.catalogueText, kCatalogue);
     }
 }
 

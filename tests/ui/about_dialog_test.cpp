@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/application.h"
 #include "core/version.h"
 #include "ui/about_dialog.h"
 
@@ -89,7 +88,7 @@ Observed OpenLookAndClose(void (*close)(HWND dialog))
         if (!closed && dialog)
             PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
-    ShowAboutDialog(theApp.instance, theApp.mainWindow);
+    ShowAboutDialog(GetModuleHandleA(nullptr), nullptr);
     user.join();
     EXPECT_TRUE(closed);
     return seen;
@@ -123,7 +122,6 @@ void PressCloseBox(HWND dialog)
 
 TEST(AboutDialogTest, EveryOpeningShowsTheSameFourLinksAndEveryWayOutCloses)
 {
-    theApp.instance = GetModuleHandleA(nullptr);
     const struct {
         const char* name;
         void (*close)(HWND);

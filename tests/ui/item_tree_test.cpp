@@ -24,9 +24,9 @@ class ItemTreeTest : public CApplicationTest {
 protected:
     void SetUp() override
     {
-        CApplicationTest::SetUp();
         text = "[a]\n{About a}\n[e]\n{About e}\n";
-        theApp.catalogue->sourceText = &text;
+        app.catalogue->sourceText = &text;
+        app.ui = &window;
         g1 = window.InsertNode(nullptr, "G1");
         a = window.InsertNode(g1, "a");
         g2 = window.InsertNode(g1, "G2");
@@ -37,7 +37,7 @@ protected:
         g3 = window.InsertNode(nullptr, "G3");
         f = window.InsertNode(g3, "f");
         // The control reports each change of selection.
-        window.selectionChanged = [this] { ShowSelectedItemInfo(window, *theApp.catalogue); };
+        window.selectionChanged = [this] { ShowSelectedItemInfo(window, *app.catalogue); };
     }
 
 
@@ -114,13 +114,13 @@ TEST_F(ItemTreeTest, ClickingALeafChangesItAloneAndShowsIt)
 TEST_F(ItemTreeTest, SelectAllThenSelectNone)
 {
     window.At(g3).expanded = true;
-    SelectAll(*theApp.ui);
+    SelectAll(*app.ui);
     for (const CMemoryWindowOperations::Node& node : window.nodes)
         EXPECT_EQ(node.checkState, 2) << node.text;
     for (HTREEITEM top : {g1, e, g3})
         EXPECT_FALSE(window.At(top).expanded);
 
-    SelectNone(*theApp.ui);
+    SelectNone(*app.ui);
     for (const CMemoryWindowOperations::Node& node : window.nodes)
         EXPECT_EQ(node.checkState, 1) << node.text;
     for (HTREEITEM top : {g1, e, g3})
@@ -152,7 +152,7 @@ TEST_F(ItemTreeTest, NoSelectionShowsNothing)
 {
     text += "[]\n{Not an item}\n";
     window.infoTitle = window.infoBody = "old";
-    ShowSelectedItemInfo(*theApp.ui, *theApp.catalogue);
+    ShowSelectedItemInfo(*app.ui, *app.catalogue);
     EXPECT_EQ(window.infoTitle, "");
     EXPECT_EQ(window.infoBody, "");
 }
@@ -180,7 +180,8 @@ TEST(ItemTreeDepth, ADeepChainIsCheckedWithoutExhaustingTheStack)
     HTREEITEM deepest = node;
 
     HANDLE thread = CreateThread(
-        nullptr, 1024 * 1024, [](void*) -> DWORD { SelectAll(*theApp.ui); return 0; }, nullptr,
+        nullptr, 1024 * 1024,
+        [](void* ui) -> DWORD { SelectAll(*static_cast<CFlatSelection*>(ui)); return 0; }, &window,
         STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     ASSERT_NE(thread, nullptr);
     ASSERT_EQ(WaitForSingleObject(thread, 60000), WAIT_OBJECT_0);
@@ -269,10 +270,10 @@ const Shape kShapes[] = {
 // The same tree in two windows: one for the literal walk, one for the fast
 // operations, each showing its selection's info as the control reports it.
 struct TwinTrees {
-    explicit TwinTrees(const Shape& shape)
+    TwinTrees(const Shape& shape, CCatalogue& catalogue)
     {
         for (CMemoryWindowOperations* window : {&literal, &fast}) {
-            window->selectionChanged = [window] { ShowSelectedItemInfo(*window, *theApp.catalogue); };
+            window->selectionChanged = [window, &catalogue] { ShowSelectedItemInfo(*window, catalogue); };
             handles = window->InsertNodes(shape.nodes);
             for (int index : shape.checked)
                 window->SetCheckState(handles[index], checkChecked);
@@ -304,9 +305,8 @@ class ItemTreeEndState : public CApplicationTest {
 protected:
     void SetUp() override
     {
-        CApplicationTest::SetUp();
         text = kDescriptions;
-        theApp.catalogue->sourceText = &text;
+        app.catalogue->sourceText = &text;
     }
 
     std::string text;
@@ -329,7 +329,7 @@ TEST_F(ItemTreeEndState, SelectAllAndSelectNoneLeaveWhatTheWalkLeaves)
     };
     for (const Shape& shape : kShapes)
         for (const auto& sequence : sequences) {
-            TwinTrees trees(shape);
+            TwinTrees trees(shape, *app.catalogue);
             for (size_t step = 0; step < sequence.fast.size(); ++step) {
                 sequence.fast[step](trees.fast);
                 sequence.literal[step](trees.literal);
@@ -343,7 +343,7 @@ TEST_F(ItemTreeEndState, SelectAllAndSelectNoneLeaveWhatTheWalkLeaves)
 TEST_F(ItemTreeEndState, CheckBoxClicksLeaveWhatTheWalkLeaves)
 {
     for (const Shape& shape : kShapes) {
-        TwinTrees trees(shape);
+        TwinTrees trees(shape, *app.catalogue);
         for (int round = 0; round < 2; ++round)
             for (size_t i = 0; i < trees.handles.size(); ++i) {
                 Click(trees.fast, trees.handles[i]);

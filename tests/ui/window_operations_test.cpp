@@ -9,6 +9,7 @@
 #include "support/app_fixture.h"
 #include "support/test_folder.h"
 #include "ui/controls.h"
+#include "ui/win32_window_operations.h"
 #include "core/window_operations.h"
 
 namespace {
@@ -19,21 +20,20 @@ class RealWindowTest : public CApplicationTest {
 protected:
     void SetUp() override
     {
-        CApplicationTest::SetUp();
+        app.ui = &real;
         WNDCLASSA windowClass = {};
         windowClass.lpfnWndProc = DefWindowProcA;
         windowClass.lpszClassName = "TavrinOperationsTest";
         RegisterClassA(&windowClass);
-        theApp.instance = GetModuleHandleA(nullptr);
-        theApp.mainWindow = CreateWindowA("TavrinOperationsTest", "Tavrin test", WS_OVERLAPPEDWINDOW,
-                                          0, 0, 632, 438, nullptr, nullptr, nullptr, nullptr);
-        CreateAllControls(theApp);
-        ui = theApp.ui;
+        app.instance = GetModuleHandleA(nullptr);
+        app.mainWindow = CreateWindowA("TavrinOperationsTest", "Tavrin test", WS_OVERLAPPEDWINDOW,
+                                       0, 0, 632, 438, nullptr, nullptr, nullptr, nullptr);
+        CreateAllControls(app);
+        ui = app.ui;
     }
     void TearDown() override
     {
-        DestroyWindow(theApp.mainWindow);
-        CApplicationTest::TearDown();
+        DestroyWindow(app.mainWindow);
     }
 
     std::string TextOf(HWND control)
@@ -45,7 +45,7 @@ protected:
 
     std::vector<HWND> Interactive()
     {
-        CApplication& a = theApp;
+        CApplication& a = app;
         return {a.itemTree, a.installButton, a.aboutButton, a.folderButton, a.pak0Button,
                 a.selectAllButton, a.selectNoneButton, a.punkBusterButton, a.pak0Edit,
                 a.folderEdit, a.cpmaButton, a.defragButton, a.superHudButton,
@@ -53,6 +53,7 @@ protected:
     }
 
     CTestFolder folder;
+    CWin32WindowOperations real{app, app.stopRequested};
     CWindowOperations* ui = nullptr;
 };
 
@@ -63,8 +64,8 @@ TEST_F(RealWindowTest, LockingTouchesTheSixteenInteractiveControlsOnly)
     ui->DisableControls();
     for (HWND control : Interactive())
         EXPECT_FALSE(IsWindowEnabled(control));
-    for (HWND passive : {theApp.statusLabel, theApp.overallProgressBar, theApp.itemProgressBar,
-                         theApp.infoTitleLabel, theApp.infoTextLabel, theApp.bannerImage})
+    for (HWND passive : {app.statusLabel, app.overallProgressBar, app.itemProgressBar,
+                         app.infoTitleLabel, app.infoTextLabel, app.bannerImage})
         EXPECT_TRUE(IsWindowEnabled(passive));
     ui->EnableControls();
     for (HWND control : Interactive())
@@ -76,20 +77,20 @@ TEST_F(RealWindowTest, TextsProgressAndEditBoxes)
     ui->SetStatus("Downloading");
     ui->SetInfoTexts("Map pack", "Twenty maps");
     ui->SetTitle("Tavrin-");
-    EXPECT_EQ(TextOf(theApp.statusLabel), "Downloading");
-    EXPECT_EQ(TextOf(theApp.infoTitleLabel), "Map pack");
-    EXPECT_EQ(TextOf(theApp.infoTextLabel), "Twenty maps");
-    EXPECT_EQ(TextOf(theApp.mainWindow), "Tavrin-");
+    EXPECT_EQ(TextOf(app.statusLabel), "Downloading");
+    EXPECT_EQ(TextOf(app.infoTitleLabel), "Map pack");
+    EXPECT_EQ(TextOf(app.infoTextLabel), "Twenty maps");
+    EXPECT_EQ(TextOf(app.mainWindow), "Tavrin-");
 
     ui->SetOverallProgress(120);
     EXPECT_EQ(ui->OverallProgress(), 100u);
     ui->SetOverallProgress(37);
     EXPECT_EQ(ui->OverallProgress(), 37u);
     ui->SetItemProgress(64);
-    EXPECT_EQ(SendMessageA(theApp.itemProgressBar, PBM_GETPOS, 0, 0), 64);
+    EXPECT_EQ(SendMessageA(app.itemProgressBar, PBM_GETPOS, 0, 0), 64);
 
-    ui->SetEditText(theApp.folderEdit, std::string(260, 'f'));
-    EXPECT_EQ(ui->GetEditText(theApp.folderEdit), std::string(259, 'f'));
+    ui->SetEditText(app.folderEdit, std::string(260, 'f'));
+    EXPECT_EQ(ui->GetEditText(app.folderEdit), std::string(259, 'f'));
     EXPECT_EQ(ui->GetEditText(nullptr), "");
 }
 
@@ -126,9 +127,9 @@ TEST_F(RealWindowTest, NodesOpenAndCloseAsTheMemoryTreeHasThem)
     HTREEITEM group = ui->InsertNode(nullptr, "Maps");
     HTREEITEM inner = ui->InsertNode(group, "Duel");
     HTREEITEM item = ui->InsertNode(inner, "q3dm17");
-    auto open = [](HTREEITEM node) {
-        return (SendMessageA(theApp.itemTree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(node),
-                             TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    auto open = [this](HTREEITEM node) {
+        return (SendMessageA(app.itemTree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(node), TVIS_EXPANDED) &
+                TVIS_EXPANDED) != 0;
     };
     ui->HoldTreePainting();
     ui->ExpandNode(inner);
@@ -148,14 +149,15 @@ TEST_F(RealWindowTest, NodesOpenAndCloseAsTheMemoryTreeHasThem)
 // of each control once more when it ends, and what repeats costs nothing.
 TEST_F(RealWindowTest, AWorkersChangesReachTheControlsOnTheTimerAndTheLastAtItsEnd)
 {
-    theApp.mainThreadId = GetCurrentThreadId();
+    app.mainThreadId = GetCurrentThreadId();
     ui->BeginShowingWorker();
     static HANDLE halfway = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     static HANDLE goOn = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE worker = reinterpret_cast<HANDLE>(_beginthreadex(
         nullptr, 0,
-        [](void*) -> unsigned {
-            CWindowOperations* ui = theApp.ui;
+        [](void* parameter) -> unsigned {
+            CApplication& app = *static_cast<CApplication*>(parameter);
+            CWindowOperations* ui = app.ui;
             for (int i = 0; i <= 50; ++i) {
                 ui->SetStatus("entry " + std::to_string(i));
                 ui->SetItemProgress(10 + i);
@@ -167,10 +169,10 @@ TEST_F(RealWindowTest, AWorkersChangesReachTheControlsOnTheTimerAndTheLastAtItsE
             ui->SetStatus("finished");
             ui->SetItemProgress(100);
             ui->SetOverallProgress(99);
-            theApp.RequestQuit(0);
+            app.RequestQuit(0);
             return 0;
         },
-        nullptr, 0, nullptr));
+        &app, 0, nullptr));
     // The timer shows the worker's last values while it still runs.
     ASSERT_EQ(WaitForSingleObject(halfway, 10000), WAIT_OBJECT_0);
     EXPECT_EQ(ui->OverallProgress(), 70u);
@@ -180,11 +182,11 @@ TEST_F(RealWindowTest, AWorkersChangesReachTheControlsOnTheTimerAndTheLastAtItsE
             DispatchMessageA(&message);
         Sleep(5);
     }
-    EXPECT_EQ(TextOf(theApp.statusLabel), "entry 50");
-    EXPECT_EQ(SendMessageA(theApp.itemProgressBar, PBM_GETPOS, 0, 0), 60);
-    EXPECT_EQ(SendMessageA(theApp.overallProgressBar, PBM_GETPOS, 0, 0), 70);
-    EXPECT_EQ(TextOf(theApp.infoTitleLabel), "Map pack");
-    EXPECT_EQ(TextOf(theApp.infoTextLabel), "Twenty maps");
+    EXPECT_EQ(TextOf(app.statusLabel), "entry 50");
+    EXPECT_EQ(SendMessageA(app.itemProgressBar, PBM_GETPOS, 0, 0), 60);
+    EXPECT_EQ(SendMessageA(app.overallProgressBar, PBM_GETPOS, 0, 0), 70);
+    EXPECT_EQ(TextOf(app.infoTitleLabel), "Map pack");
+    EXPECT_EQ(TextOf(app.infoTextLabel), "Twenty maps");
 
     SetEvent(goOn);
     RunMessageLoop();
@@ -192,9 +194,9 @@ TEST_F(RealWindowTest, AWorkersChangesReachTheControlsOnTheTimerAndTheLastAtItsE
     CloseHandle(worker);
     // Its end shows what the worker left, whether or not a tick came after it.
     ui->EndShowingWorker();
-    EXPECT_EQ(TextOf(theApp.statusLabel), "finished");
-    EXPECT_EQ(SendMessageA(theApp.itemProgressBar, PBM_GETPOS, 0, 0), 100);
-    EXPECT_EQ(SendMessageA(theApp.overallProgressBar, PBM_GETPOS, 0, 0), 99);
+    EXPECT_EQ(TextOf(app.statusLabel), "finished");
+    EXPECT_EQ(SendMessageA(app.itemProgressBar, PBM_GETPOS, 0, 0), 100);
+    EXPECT_EQ(SendMessageA(app.overallProgressBar, PBM_GETPOS, 0, 0), 99);
 }
 
 // The window goes first, as when it is closed during a run: a worker that
@@ -202,9 +204,9 @@ TEST_F(RealWindowTest, AWorkersChangesReachTheControlsOnTheTimerAndTheLastAtItsE
 // touches no control.
 TEST_F(RealWindowTest, AWorkerOutlivingTheWindowWaitsForNothingAndLeaksNothing)
 {
-    theApp.mainThreadId = GetCurrentThreadId();
+    app.mainThreadId = GetCurrentThreadId();
     ui->BeginShowingWorker();
-    DestroyWindow(theApp.mainWindow);
+    DestroyWindow(app.mainWindow);
     auto privateBytes = [] {
         PROCESS_MEMORY_COUNTERS_EX counters = {};
         counters.cb = sizeof counters;
@@ -215,20 +217,21 @@ TEST_F(RealWindowTest, AWorkerOutlivingTheWindowWaitsForNothingAndLeaksNothing)
     SIZE_T before = privateBytes();
     HANDLE worker = reinterpret_cast<HANDLE>(_beginthreadex(
         nullptr, 0,
-        [](void*) -> unsigned {
+        [](void* parameter) -> unsigned {
+            CWindowOperations* ui = static_cast<CApplication*>(parameter)->ui;
             for (int i = 0; i < 200000; ++i) {
-                theApp.ui->SetStatus("Downloading block " + std::to_string(i) + " of a file with a long name");
-                theApp.ui->SetOverallProgress(static_cast<unsigned>(i % 100));
+                ui->SetStatus("Downloading block " + std::to_string(i) + " of a file with a long name");
+                ui->SetOverallProgress(static_cast<unsigned>(i % 100));
             }
             return 0;
         },
-        nullptr, 0, nullptr));
+        &app, 0, nullptr));
     EXPECT_EQ(WaitForSingleObject(worker, 20000), WAIT_OBJECT_0);
     CloseHandle(worker);
     EXPECT_LT(privateBytes(), before + 1024 * 1024);
     ui->EndShowingWorker();
     EXPECT_EQ(ui->OverallProgress(), 99u);
-    theApp.mainWindow = nullptr;
+    app.mainWindow = nullptr;
 }
 
 // The install run reads the whole tree from its worker in one trip.
@@ -244,14 +247,15 @@ TEST_F(RealWindowTest, AWorkerReadsTheWholeTreeAsTheNodeOperationsGiveIt)
         ui->InsertNode(team, "Map " + std::to_string(i));
     ui->SetCheckState(duel, checkChecked);
     ui->SetCheckState(config, checkChecked);
-    theApp.mainThreadId = GetCurrentThreadId();
+    app.mainThreadId = GetCurrentThreadId();
     static std::vector<TreeNodeState> read;
     _beginthread(
-        [](void*) {
-            read = theApp.ui->ReadAllNodes();
-            theApp.RequestQuit(0);
+        [](void* parameter) {
+            CApplication& app = *static_cast<CApplication*>(parameter);
+            read = app.ui->ReadAllNodes();
+            app.RequestQuit(0);
         },
-        0, nullptr);
+        0, &app);
     RunMessageLoop();
 
     std::vector<std::string> outline;
@@ -266,21 +270,22 @@ TEST_F(RealWindowTest, AWorkerReadsTheWholeTreeAsTheNodeOperationsGiveIt)
 
 TEST_F(RealWindowTest, AWorkerReachesTheControlsWhileTheLoopRunsAndEndsIt)
 {
-    theApp.mainThreadId = GetCurrentThreadId();
+    app.mainThreadId = GetCurrentThreadId();
     ui->BeginShowingWorker();
     _beginthread(
-        [](void*) {
-            CWindowOperations* ui = theApp.ui;
+        [](void* parameter) {
+            CApplication& app = *static_cast<CApplication*>(parameter);
+            CWindowOperations* ui = app.ui;
             for (int i = 0; i < 200; ++i)
                 ui->SetStatus("block " + std::to_string(i));
             HTREEITEM node = ui->InsertNode(nullptr, "From worker");
             ui->SetCheckState(node, checkChecked);
-            theApp.RequestQuit(5);
+            app.RequestQuit(5);
         },
-        0, nullptr);
+        0, &app);
     EXPECT_EQ(RunMessageLoop(), 5);
     ui->EndShowingWorker();
-    EXPECT_EQ(TextOf(theApp.statusLabel), "block 199");
+    EXPECT_EQ(TextOf(app.statusLabel), "block 199");
     EXPECT_EQ(ui->NodeText(ui->FirstTopNode()), "From worker");
     EXPECT_EQ(ui->CheckState(ui->FirstTopNode()), 2);
 }

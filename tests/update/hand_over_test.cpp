@@ -5,23 +5,20 @@
 #include <windows.h>
 
 #include "core/log.h"
-#include "support/app_fixture.h"
 #include "support/test_folder.h"
 #include "update/hand_over.h"
 
 namespace {
 
-class ProgramName : public CApplicationTest {
+class ProgramName : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CApplicationTest::SetUp();
         theLog.Open();
     }
     void TearDown() override
     {
         theLog.Close();
-        CApplicationTest::TearDown();
     }
 
     std::vector<std::string> LogLines()

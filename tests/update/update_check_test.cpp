@@ -66,9 +66,9 @@ protected:
     // The start-up's header read of a catalogue that announces `version`.
     bool ReadHeaderOf(const std::string& version, const std::string& url, const std::string& sizeLine)
     {
-        theApp.catalogueText = version + "\n" + url + "\n" + sizeLine + "\n<message>\n</message>\n";
-        theApp.catalogue->sourceText = &theApp.catalogueText;
-        return ApplyCatalogueHeader(window, theApp, stop);
+        app.catalogueText = version + "\n" + url + "\n" + sizeLine + "\n<message>\n</message>\n";
+        app.catalogue->sourceText = &app.catalogueText;
+        return ApplyCatalogueHeader(window, app, stop);
     }
 
     // Takes the quit request this thread got, if any.
@@ -205,7 +205,7 @@ TEST_F(UpdateCheck, ANewReleaseThatCannotStartLeavesThisInstanceAsItWas)
 
     EXPECT_FALSE(ReadHeaderOf("v2.0.5", url, std::to_string(program.size())));
 
-    EXPECT_EQ(window.title, theApp.title);
+    EXPECT_EQ(window.title, app.title);
     EXPECT_FALSE(QuitRequested());
     ExpectUpdateFailedBox();
     EXPECT_EQ(window.itemProgress, 0u);
@@ -254,7 +254,7 @@ protected:
         header.updateUrlLine = url;
         header.updateUrl = url;
         header.updateSize = static_cast<int>(program.size());
-        return CheckForUpdate(header, window, theApp.title, key, stop);
+        return CheckForUpdate(header, window, app.title, key, stop);
     }
 
     bool SignatureAskedFor(const std::string& name)
@@ -384,7 +384,7 @@ TEST_F(SignedUpdateCheck, TheCheckedReleaseIsHeldUntilItIsStarted)
         EXPECT_TRUE(ReadWholeFile("tmp.exe") == program) << "others may still read it";
         {
             CTestFolder elsewhere;
-            EXPECT_EQ(StartNewRelease(std::move(release), window, theApp.title), 0);
+            EXPECT_EQ(StartNewRelease(std::move(release), window, app.title), 0);
             // It runs in the current folder, as the program's own successor must.
             std::string started = WaitForFile("started.txt");
             EXPECT_EQ(_stricmp(started.c_str(), heldPath.c_str()), 0) << started;

@@ -54,39 +54,40 @@ double MillisecondsSinceProcessStart()
     return static_cast<double>(to.QuadPart - from.QuadPart) / 10000.0;
 }
 
-int CountNodes(HTREEITEM first)
+int CountNodes(CWindowOperations& ui, HTREEITEM first)
 {
     int count = 0;
-    for (HTREEITEM node = first; node; node = theApp.ui->NextSibling(node))
-        count += 1 + CountNodes(theApp.ui->FirstChild(node));
+    for (HTREEITEM node = first; node; node = ui.NextSibling(node))
+        count += 1 + CountNodes(ui, ui.FirstChild(node));
     return count;
 }
 
-DWORD WINAPI BuildTree(void*)
+DWORD WINAPI BuildTree(void* parameter)
 {
-    theApp.catalogueText = GenerateCatalogue();
-    theApp.catalogue->sourceText = &theApp.catalogueText;
+    CApplication& app = *static_cast<CApplication*>(parameter);
+    app.catalogueText = GenerateCatalogue();
+    app.catalogue->sourceText = &app.catalogueText;
     LARGE_INTEGER start, parsed, ready;
     QueryPerformanceCounter(&start);
-    bool ok = ParseItems(*theApp.catalogue, *theApp.ui);
+    bool ok = ParseItems(*app.catalogue, *app.ui);
     QueryPerformanceCounter(&parsed);
-    std::vector<HTREEITEM>& marked = theApp.catalogue->preChecked;
+    std::vector<HTREEITEM>& marked = app.catalogue->preChecked;
     size_t markedCount = marked.size();
     while (!marked.empty()) {
-        theApp.ui->SetCheckState(marked.back(), checkChecked);
+        app.ui->SetCheckState(marked.back(), checkChecked);
         marked.pop_back();
     }
-    theApp.ui->EnableControls();
+    app.ui->EnableControls();
     QueryPerformanceCounter(&ready);
     double sinceStart = MillisecondsSinceProcessStart();
 
     std::printf("parsed: %s, nodes in the tree: %i, marked: %u\n", ok ? "yes" : "no",
-                CountNodes(theApp.ui->FirstTopNode()), static_cast<unsigned>(markedCount));
+                CountNodes(*app.ui, app.ui->FirstTopNode()), static_cast<unsigned>(markedCount));
     std::printf("ParseItems (inserting every node): %.1f ms\n", Milliseconds(start, parsed));
     std::printf("checking the marked nodes and unlocking: %.1f ms\n", Milliseconds(parsed, ready));
     std::printf("process start to tree ready: %.1f ms\n", sinceStart);
     std::fflush(stdout);
-    theApp.RequestQuit(0);
+    app.RequestQuit(0);
     return 0;
 }
 
@@ -94,20 +95,23 @@ DWORD WINAPI BuildTree(void*)
 
 int main()
 {
-    theApp.mainThreadId = GetCurrentThreadId();
-    theApp.instance = GetModuleHandleA(nullptr);
+    CApplication app;
+    CWin32WindowOperations realWindow(app, app.stopRequested);
+    app.ui = &realWindow;
+    app.mainThreadId = GetCurrentThreadId();
+    app.instance = GetModuleHandleA(nullptr);
     INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&classes);
-    theApp.mainWindow = CreateWindowExA(0, "STATIC", "Tavrin bench", WS_OVERLAPPEDWINDOW, 15, 15,
-                                        632, 438, nullptr, nullptr, theApp.instance, nullptr);
-    theApp.itemTree = CreateWindowExA(
+    app.mainWindow = CreateWindowExA(0, "STATIC", "Tavrin bench", WS_OVERLAPPEDWINDOW, 15, 15,
+                                     632, 438, nullptr, nullptr, app.instance, nullptr);
+    app.itemTree = CreateWindowExA(
         WS_EX_CLIENTEDGE, WC_TREEVIEWA, "Tree View",
         WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_CHECKBOXES,
-        354, 2, 275, 300, theApp.mainWindow, nullptr, theApp.instance, nullptr);
-    AcceptWorkerMessages(theApp.itemTree);
-    ShowWindow(theApp.mainWindow, SW_SHOW);
-    theApp.ui->DisableControls();
+        354, 2, 275, 300, app.mainWindow, nullptr, app.instance, nullptr);
+    AcceptWorkerMessages(app.itemTree);
+    ShowWindow(app.mainWindow, SW_SHOW);
+    app.ui->DisableControls();
 
-    CloseHandle(CreateThread(nullptr, 0, BuildTree, nullptr, 0, nullptr));
+    CloseHandle(CreateThread(nullptr, 0, BuildTree, &app, 0, nullptr));
     return RunMessageLoop();
 }
