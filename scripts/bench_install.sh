@@ -3,8 +3,9 @@
 # (3000 files) and 20 loose files of 1 MB from a loopback mirror, against the
 # curl tool (built from the same curl source as our libcurl) fetching the
 # same files plus our zip layer alone unpacking the archive, under the same
-# Wine. Prints the times, their ratio, the slowest answer of the window to a
-# status probe every 10 ms, and the peak private memory of Tavrin.exe.
+# Wine. Prints the times, their ratio, the process and Wine server time of
+# each, the slowest answer of the window to a status probe every 10 ms, and
+# the peak private memory of Tavrin.exe.
 # Usage: scripts/bench_install.sh [rounds]   (honours TAVRIN_BUILD, WINEPREFIX)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -10,7 +10,8 @@ namespace {
 constexpr size_t kFilesAhead = 8;
 constexpr uint64_t kBytesAhead = 256ull << 20;
 constexpr int kPerHost = 6;
-// How often a waiting thread looks at the window's stop request.
+// How often the run, waiting for a file under way, looks at the window's
+// stop request.
 constexpr auto kStopLook = std::chrono::milliseconds(50);
 
 // Inside the installation folder: the same disk, so a file fetched ahead
@@ -157,8 +158,11 @@ void CLookAhead::Work()
 {
     std::unique_lock<std::mutex> hold(lock);
     for (;;) {
-        while (!ending && !stop && !(nextToStart < files.size() && MayStart(nextToStart)))
-            changed.wait_for(hold, kStopLook);
+        // Woken by a fetch that ends, a file's turn, or the end, which the run
+        // also brings about when it stops: a waiting thread costs nothing.
+        changed.wait(hold, [this] {
+            return ending || stop || (nextToStart < files.size() && MayStart(nextToStart));
+        });
         if (ending || stop) {
             hold.unlock();
             EndAll();

@@ -10,6 +10,10 @@ namespace {
 
 // The snapshot's timer on the main window; its id is the operations object.
 constexpr UINT kShowIntervalMs = 16;
+// A bar's every move is a repaint of its own, several times dearer than
+// the status line's (under Wine half a millisecond): on the timer the bars
+// and the taskbar follow at most this often, and exactly at the end.
+constexpr DWORD kBarIntervalMs = 50;
 
 void SetText(HWND control, const std::string& text)
 {
@@ -23,7 +27,7 @@ bool OnWindowThread(HWND control)
 
 void CALLBACK ShowOnTimer(HWND, UINT, UINT_PTR operations, DWORD)
 {
-    reinterpret_cast<CWin32WindowOperations*>(operations)->ShowSnapshot();
+    reinterpret_cast<CWin32WindowOperations*>(operations)->ShowSnapshot(true);
 }
 
 // A worker's batch of nodes travels to the window thread as one message.
@@ -172,30 +176,42 @@ void CWin32WindowOperations::ShowOnTaskbar(TaskbarProgress state, unsigned perce
         taskbar->SetProgressValue(app.mainWindow, percent, 100);
 }
 
-void CWin32WindowOperations::ShowSnapshot()
+void CWin32WindowOperations::ShowSnapshot(bool onTick)
 {
-    CWindowSnapshot::Values latest = shown;
-    unsigned changed = snapshot.TakeChanges(latest);
+    snapshot.TakeChanges(wanted);
     // Only what differs from what the control shows: a worker repeats the
     // status line with every block it receives.
     bool all = shownFor != app.statusLabel;
     shownFor = app.statusLabel;
-    if ((changed & CWindowSnapshot::statusChanged) && (all || latest.status != shown.status))
-        SetText(app.statusLabel, latest.status);
-    if ((changed & CWindowSnapshot::itemBarChanged) && (all || latest.itemBar != shown.itemBar))
-        SendMessageA(app.itemProgressBar, PBM_SETPOS, latest.itemBar, 0);
-    if ((changed & CWindowSnapshot::overallBarChanged) && (all || latest.overallBar != shown.overallBar))
-        SendMessageA(app.overallProgressBar, PBM_SETPOS, latest.overallBar, 0);
-    if ((changed & CWindowSnapshot::taskbarChanged) &&
-        (all || latest.taskbarState != shown.taskbarState || latest.taskbarPercent != shown.taskbarPercent))
-        ShowOnTaskbar(latest.taskbarState, latest.taskbarPercent);
-    if (changed & CWindowSnapshot::infoChanged) {
-        if (all || latest.infoTitle != shown.infoTitle)
-            SetText(app.infoTitleLabel, latest.infoTitle);
-        if (all || latest.infoBody != shown.infoBody)
-            SetText(app.infoTextLabel, latest.infoBody);
+    if (all || wanted.status != shown.status)
+        SetText(app.statusLabel, wanted.status);
+    DWORD now = GetTickCount();
+    if (all || !onTick || now - barsShownAt >= kBarIntervalMs) {
+        bool moved = false;
+        if (all || wanted.itemBar != shown.itemBar) {
+            SendMessageA(app.itemProgressBar, PBM_SETPOS, wanted.itemBar, 0);
+            moved = true;
+        }
+        if (all || wanted.overallBar != shown.overallBar) {
+            SendMessageA(app.overallProgressBar, PBM_SETPOS, wanted.overallBar, 0);
+            moved = true;
+        }
+        if (all || wanted.taskbarState != shown.taskbarState || wanted.taskbarPercent != shown.taskbarPercent)
+            ShowOnTaskbar(wanted.taskbarState, wanted.taskbarPercent);
+        if (moved)
+            barsShownAt = now;
+        shown.itemBar = wanted.itemBar;
+        shown.overallBar = wanted.overallBar;
+        shown.taskbarState = wanted.taskbarState;
+        shown.taskbarPercent = wanted.taskbarPercent;
     }
-    shown = latest;
+    if (all || wanted.infoTitle != shown.infoTitle)
+        SetText(app.infoTitleLabel, wanted.infoTitle);
+    if (all || wanted.infoBody != shown.infoBody)
+        SetText(app.infoTextLabel, wanted.infoBody);
+    shown.status = wanted.status;
+    shown.infoTitle = wanted.infoTitle;
+    shown.infoBody = wanted.infoBody;
 }
 
 void CWin32WindowOperations::BeginShowingWorker()

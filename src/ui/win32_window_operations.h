@@ -57,7 +57,8 @@ public:
     void BeginShowingWorker() override;
     void EndShowingWorker() override;
     // On the window thread: the controls take what changed in the snapshot.
-    void ShowSnapshot();
+    // On a tick of the timer the bars may wait for a later one.
+    void ShowSnapshot(bool onTick = false);
 
 private:
     void EnableAll(BOOL enable);
@@ -69,10 +70,11 @@ private:
     CApplication& app;
     const StopRequest& stop;
     CWindowSnapshot snapshot;
-    // What the controls were last given, on the window thread, and which
-    // controls they were.
-    CWindowSnapshot::Values shown;
+    // What the snapshot holds and what the controls were last given, on the
+    // window thread, which controls they were, and when the bars moved.
+    CWindowSnapshot::Values wanted, shown;
     HWND shownFor = nullptr;
+    DWORD barsShownAt = 0;
     // The shell's taskbar button, made at its first use on the window thread;
     // null where the system has none.
     struct ITaskbarList3* taskbar = nullptr;

@@ -1,12 +1,16 @@
 """The install benchmark: Tavrin.exe installs one archive of about 90 MB
 (3000 files) and 20 loose files of 1 MB from a loopback mirror (A, from the
-Install click to the final status, while a probe asks the window for its
-status text every 10 ms), against the curl tool fetching the same files plus
+Install click to the final status, read every 10 ms from the window
+manager's copy of the status line, which asks nothing of the program),
+against the curl tool fetching the same files plus
 our zip layer unpacking the archive (B, each program timed as it runs, as
 bench_zip.sh does, and by its own timer), all under the same Wine, the disk
-settled before each timed program. Memory is the private pages of the
-Tavrin.exe process as Linux counts them (Wine tells another process nothing
-of it), read in one more run of its own. Prints the figures and the goals.
+settled before each timed program. Two more runs of A, each of its own, are
+not timed: in one a probe asks the window itself for its status text every
+10 ms and times its answers; in the other the private pages of the
+Tavrin.exe process are read as Linux counts them (Wine tells another process
+nothing of it). Both slow the process they watch. Prints every round, the
+figures and the goals.
 Usage: bench_install.py <work folder> <curl.exe> <zip_bench.exe> <miniunz.exe> [rounds]"""
 import os
 import random
@@ -129,11 +133,10 @@ def settle():
     os.sync()
 
 
-def measure_a(work, files, watch_memory=False):
-    """(seconds from the click to the final status, slowest answer in ms, peak
-    private bytes or 0, Tavrin.exe's process seconds, the server's seconds,
-    both during the install). Sampling the memory slows the process it reads,
-    so the timed rounds run without it."""
+def measure_a(work, files, watch_memory=False, probe=False):
+    """(seconds from the click to the final status, slowest answer in ms (0
+    unless `probe`), peak private bytes or 0, Tavrin.exe's process seconds,
+    the server's seconds, both during the install)."""
     target = os.path.join(work, "install-a")
     shutil.rmtree(target, ignore_errors=True)
     run = started_into(target)
@@ -142,7 +145,7 @@ def measure_a(work, files, watch_memory=False):
         watch = MemoryWatch(pid) if watch_memory else None
         settle()
         process, server = cpu_seconds(pid), wineserver_cpu_seconds()
-        code, out = run.install(300)
+        code, out = run.install(300, ask=probe)
         process, server = cpu_seconds(pid) - process, wineserver_cpu_seconds() - server
         peak = watch.stop() if watch else 0
         seconds, slowest, text = out.split(" ", 2)
@@ -248,18 +251,22 @@ def main():
             b_runs.append(measure_b(work, curl, extractor, miniunz))
             (a, slowest, peak, a_process, a_server) = a_runs[-1]
             (fetch, fetch_own, unzip, unzip_own, _, b_process, b_server) = b_runs[-1]
-            print(f"  round {round_}: A {a:5.2f} s (slowest answer {slowest:5.1f} ms)"
+            print(f"  round {round_}: A {a:5.2f} s"
                   f"   B {fetch:4.2f} + {unzip:4.2f} = {fetch + unzip:5.2f} s"
                   f" (own timers {fetch_own:4.2f} + {unzip_own:4.2f} = {fetch_own + unzip_own:5.2f} s)"
                   f"   A / B {a / (fetch + unzip):4.2f}")
             print(f"           process A {a_process:5.2f} s, B {b_process:5.2f} s ({a_process / b_process:4.2f});"
                   f" wineserver A {a_server:5.2f} s, B {b_server:5.2f} s"
                   f" ({a_server / b_server if b_server else 0:4.2f})")
+        probed = measure_a(work, files, probe=True)
+        print(f"  probed round: A {probed[0]:5.2f} s (slowest answer {probed[1]:5.1f} ms),"
+              f" process {probed[3]:5.2f} s, wineserver {probed[4]:5.2f} s")
         peak = measure_a(work, files, watch_memory=True)[2]
         settle()
         native_fetch, native_unzip = measure_native(work)
 
-    a, slowest = min(a_runs)[:2]
+    a = min(a_runs)[0]
+    slowest = probed[1]
     fetch, fetch_own, unzip, unzip_own, miniunz_wall = min(b_runs, key=lambda r: r[0] + r[2])[:5]
     b = fetch + unzip
     b_own = min(r[1] + r[3] for r in b_runs)
@@ -270,10 +277,15 @@ def main():
     print(f"   curl.exe + miniunz.exe:                 {fetch + miniunz_wall:6.2f} s   (reference)")
     print(f"   native curl {native_fetch:4.2f} s + unzip {native_unzip:4.2f} s:     "
           f"{native_fetch + native_unzip:6.2f} s   (reference)")
-    print(f"A / B:                                      {a / b:6.2f}   (goal: at most 0.85; "
+    print(f"A / B:                                      {a / b:6.2f}   (goals: at most 1.05, and 0.85; "
           f"against their own timers {a / b_own:.2f})")
-    print(f"slowest status answer, best A round:       {slowest:6.1f} ms (goal: under 50; "
-          f"all rounds: {max(r[1] for r in a_runs):.1f})")
+    process = [a_run[3] / b_run[5] for a_run, b_run in zip(a_runs, b_runs)]
+    server = [a_run[4] / b_run[6] if b_run[6] else 0 for a_run, b_run in zip(a_runs, b_runs)]
+    print(f"process time A / B, per round:             {' '.join(f'{r:.2f}' for r in process)}"
+          f"   (goal: at most 1.10)")
+    print(f"wineserver time A / B, per round:          {' '.join(f'{r:.2f}' for r in server)}"
+          f"   (goal: at most 1.10)")
+    print(f"slowest status answer, probed round:       {slowest:6.1f} ms (goal: under 50)")
     print(f"peak private memory of Tavrin.exe:         {peak / 1048576:6.1f} MB (goal: under 64; "
           "a round of its own, sampled every 20 ms)")
 

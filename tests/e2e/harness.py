@@ -186,11 +186,12 @@ class TavrinRun:
     def tree(self, title=TITLE):
         return self.driver("tree", title=title)[1]
 
-    def install(self, seconds=120, title=TITLE):
+    def install(self, seconds=120, title=TITLE, ask=True):
         """Clicks "3. Install" and watches the status line until the run
-        ends: the driver's exit code and answer (see `status_text`)."""
-        return self.driver("click-and-watch", "3. Install", "Installation finished", str(seconds),
-                           title=title, timeout=seconds + 60)
+        ends: the driver's exit code and answer (see `status_text`). Unless
+        `ask`, the line is read without asking the window (no answer time)."""
+        return self.driver("click-and-watch" if ask else "click-and-read", "3. Install", "Installation finished",
+                           str(seconds), title=title, timeout=seconds + 60)
 
     def close_while_unpacking(self, seconds=60):
         """Clicks "3. Install", waits until the first archive is whole (its

@@ -4,6 +4,9 @@
 #include <process.h>
 #include <psapi.h>
 
+#include <string>
+#include <utility>
+
 #include "core/application.h"
 #include "app/message_loop.h"
 #include "support/app_fixture.h"
@@ -197,6 +200,62 @@ TEST_F(RealWindowTest, AWorkersChangesReachTheControlsOnTheTimerAndTheLastAtItsE
     EXPECT_EQ(TextOf(app.statusLabel), "finished");
     EXPECT_EQ(SendMessageA(app.itemProgressBar, PBM_GETPOS, 0, 0), 100);
     EXPECT_EQ(SendMessageA(app.overallProgressBar, PBM_GETPOS, 0, 0), 99);
+}
+
+// A bar's move costs a repaint of its own: on the timer the bars follow at
+// most every 50 ms while the status line follows every tick, and the end
+// shows each bar exactly.
+TEST_F(RealWindowTest, OnTheTimerTheBarsFollowAtMostEveryFiftyMillisecondsAndExactlyAtTheEnd)
+{
+    app.mainThreadId = GetCurrentThreadId();
+    ui->BeginShowingWorker();
+    struct Write {
+        CWindowOperations* ui;
+        std::string status;
+        unsigned percent;
+    };
+    // From another thread, as a worker writes: on the window thread a write
+    // is shown at once.
+    auto fromWorker = [](Write write) {
+        HANDLE worker = reinterpret_cast<HANDLE>(_beginthreadex(
+            nullptr, 0,
+            [](void* parameter) -> unsigned {
+                Write& write = *static_cast<Write*>(parameter);
+                write.ui->SetStatus(write.status);
+                write.ui->SetItemProgress(write.percent);
+                write.ui->SetOverallProgress(write.percent);
+                return 0;
+            },
+            &write, 0, nullptr));
+        WaitForSingleObject(worker, INFINITE);
+        CloseHandle(worker);
+    };
+    auto bars = [this] {
+        return std::make_pair(SendMessageA(app.itemProgressBar, PBM_GETPOS, 0, 0),
+                              SendMessageA(app.overallProgressBar, PBM_GETPOS, 0, 0));
+    };
+    auto at = [](LRESULT item, LRESULT overall) { return std::make_pair(item, overall); };
+    Sleep(60);  // whatever the making of the controls showed is over
+
+    fromWorker({ui, "first", 10});
+    real.ShowSnapshot(true);
+    DWORD shownAt = GetTickCount();
+    EXPECT_EQ(bars(), at(10, 10));
+    fromWorker({ui, "second", 20});
+    real.ShowSnapshot(true);
+    EXPECT_EQ(TextOf(app.statusLabel), "second");
+    // A machine too slow to come back within the interval cannot show the hold.
+    if (GetTickCount() - shownAt < 40)
+        EXPECT_EQ(bars(), at(10, 10)) << "a bar moved twice within 50 ms";
+    Sleep(60);
+    real.ShowSnapshot(true);
+    EXPECT_EQ(bars(), at(20, 20));
+
+    fromWorker({ui, "third", 30});
+    real.ShowSnapshot(true);
+    ui->EndShowingWorker();
+    EXPECT_EQ(TextOf(app.statusLabel), "third");
+    EXPECT_EQ(bars(), at(30, 30));
 }
 
 // The window goes first, as when it is closed during a run: a worker that

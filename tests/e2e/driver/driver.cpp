@@ -19,6 +19,10 @@
 //                                            until it begins with the prefix
 //   driver <title> click-and-watch <button text> <prefix> <seconds>
 //                                            the same, from a click on the button
+//   driver <title> click-and-read <button text> <prefix> <seconds>
+//                                            the same, reading the text the window
+//                                            manager keeps instead of asking the
+//                                            window (no answer time: prints 0)
 //   driver <title> double-click-and-watch <button text> <prefix> <seconds>
 //                                            the same, from a double-click
 //   driver <title> timed-click <button text> <node text> <state> <seconds>
@@ -431,8 +435,10 @@ HWND StatusLine(HWND window)
 
 // Watches the status line as a person would, and how fast the window answers:
 // prints the seconds until the text began with `prefix`, the slowest answer
-// in milliseconds and the last text.
-int Watch(HWND window, const char* prefix, double seconds)
+// in milliseconds and the last text. Unless `ask`, the text is read from the
+// window manager's own copy, which costs the watched program nothing: for
+// timing what it spends itself.
+int Watch(HWND window, const char* prefix, double seconds, bool ask = true)
 {
     HWND status = StatusLine(window);
     LARGE_INTEGER frequency, start, asked, answered;
@@ -444,13 +450,20 @@ int Watch(HWND window, const char* prefix, double seconds)
     while (status) {
         char buffer[1024] = "";
         QueryPerformanceCounter(&asked);
-        LRESULT ok = SendMessageTimeoutA(status, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
-                                         SMTO_NORMAL, 10000, nullptr);
+        LRESULT ok = 0;
+        if (ask) {
+            ok = SendMessageTimeoutA(status, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
+                                     SMTO_NORMAL, 10000, nullptr);
+        } else if (IsWindow(status)) {
+            wchar_t wide[1024] = L"";
+            InternalGetWindowText(status, wide, 1024);
+            ok = WideCharToMultiByte(CP_ACP, 0, wide, -1, buffer, sizeof buffer, nullptr, nullptr) > 0;
+        }
         QueryPerformanceCounter(&answered);
         if (!ok)
             break;
         double answerMs = 1000.0 * (answered.QuadPart - asked.QuadPart) / frequency.QuadPart;
-        slowest = answerMs > slowest ? answerMs : slowest;
+        slowest = ask && answerMs > slowest ? answerMs : slowest;
         text = buffer;
         if (text.compare(0, std::strlen(prefix), prefix) == 0) {
             reached = true;
@@ -575,6 +588,8 @@ int main(int argc, char** argv)
         return Watch(window, argv[3], std::atof(argv[4]));
     if (command == "click-and-watch" && argc > 5)
         return ClickButton(window, argv[3]) == 0 ? Watch(window, argv[4], std::atof(argv[5])) : 1;
+    if (command == "click-and-read" && argc > 5)
+        return ClickButton(window, argv[3]) == 0 ? Watch(window, argv[4], std::atof(argv[5]), false) : 1;
     if (command == "double-click-and-watch" && argc > 5)
         return ClickButton(window, argv[3], 2) == 0 ? Watch(window, argv[4], std::atof(argv[5])) : 1;
     if (command == "close") {
