@@ -10,9 +10,10 @@ namespace {
 constexpr size_t kFilesAhead = 8;
 constexpr uint64_t kBytesAhead = 256ull << 20;
 constexpr int kPerHost = 6;
-// How often the run, waiting for a file under way, looks at the window's
-// stop request.
-constexpr auto kStopLook = std::chrono::milliseconds(50);
+// How often the run, waiting for a file under way, passes on the bytes that
+// arrived meanwhile and looks at the window's stop request: about as often as
+// the window shows them.
+constexpr auto kTellEvery = std::chrono::milliseconds(16);
 
 // Inside the installation folder: the same disk, so a file fetched ahead
 // reaches its place by a rename.
@@ -34,16 +35,20 @@ std::string HostOf(const std::string& urlLine)
 
 void CFetchAhead::Add(Event event)
 {
+    bool received = event.kind == Event::received;
     {
         std::lock_guard<std::mutex> hold(lock);
         // Blocks run together, only their sum counts, unless the run has
         // told the last one already.
-        if (event.kind == Event::received && events.size() > told && events.back().kind == Event::received)
+        if (received && events.size() > told && events.back().kind == Event::received)
             events.back().bytes += event.bytes;
         else
             events.push_back(std::move(event));
     }
-    added.notify_all();
+    // A waiting run collects received bytes on its own beat: woken for each
+    // block, it cost two trips through the Wine server a block.
+    if (!received)
+        added.notify_all();
 }
 
 void CFetchAhead::Fetch(const PlannedFile& file, const std::string& stagedPath)
@@ -97,7 +102,7 @@ FetchResult CFetchAhead::Replay(const DownloadReport& report, const StopRequest&
             added.wait(hold, [this] { return done; });
             return FetchResult();
         }
-        added.wait_for(hold, kStopLook);
+        added.wait_for(hold, kTellEvery);
     }
 }
 
