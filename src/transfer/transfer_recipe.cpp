@@ -31,9 +31,10 @@ void ApplyTransferRecipe(CEasyHandle& handle, const TransferRequest& request)
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopCheck);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<StopRequest*>(request.stop));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    // The curl tool's block size: under Wine each receive is a trip through
-    // the server, and libcurl's default of 16 KB made a download four times slower.
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 100L * 1024);
+    // Under Wine each receive is a trip through the server: libcurl's default
+    // of 16 KB made a download four times slower, and the curl tool's 100 KB
+    // still cost four trips for every 84 KB of a fast line.
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 512L * 1024);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, request.failOnHttpError ? 1L : 0L);
     // Hosts move files and send players on to https: a redirect is followed,
     // its own page never written, to http or https only, never from https
