@@ -9,8 +9,9 @@ settled before each timed program. Two more runs of A, each of its own, are
 not timed: in one a probe asks the window itself for its status text every
 10 ms and times its answers; in the other the private pages of the
 Tavrin.exe process are read as Linux counts them (Wine tells another process
-nothing of it). Both slow the process they watch. Prints every round, the
-figures and the goals.
+nothing of it). Both slow the process they watch. A first round is not
+counted: the Wine session's own programs are still starting then. Prints
+every round, the figures and the goals.
 Usage: bench_install.py <work folder> <curl.exe> <zip_bench.exe> <miniunz.exe> [rounds]"""
 import os
 import random
@@ -243,15 +244,21 @@ def main():
     os.makedirs(work, exist_ok=True)
     files = make_files(work)
     size = sum(len(data) for data in files.values()) / 1048576
-    print(f"{size:.0f} MB: one archive of 3000 files and {LOOSE_FILES} loose files of 1 MB, {rounds} rounds")
+    print(f"{size:.0f} MB: one archive of 3000 files and {LOOSE_FILES} loose files of 1 MB, {rounds} rounds"
+          " after a warm-up round that is not counted")
     a_runs, b_runs = [], []
     with Mirrors(catalogue(files), ("ok", None, None), files=files):
-        for round_ in range(1, rounds + 1):
+        # The Wine session's own programs are still starting during the first
+        # run of each side, which then pays for them: a round not counted.
+        for round_ in range(0, rounds + 1):
             a_runs.append(measure_a(work, files))
             b_runs.append(measure_b(work, curl, extractor, miniunz))
             (a, slowest, peak, a_process, a_server) = a_runs[-1]
             (fetch, fetch_own, unzip, unzip_own, _, b_process, b_server) = b_runs[-1]
-            print(f"  round {round_}: A {a:5.2f} s"
+            if round_ == 0:
+                a_runs.pop()
+                b_runs.pop()
+            print(f"  {'warm-up' if round_ == 0 else f'round {round_}'}: A {a:5.2f} s"
                   f"   B {fetch:4.2f} + {unzip:4.2f} = {fetch + unzip:5.2f} s"
                   f" (own timers {fetch_own:4.2f} + {unzip_own:4.2f} = {fetch_own + unzip_own:5.2f} s)"
                   f"   A / B {a / (fetch + unzip):4.2f}")
@@ -285,6 +292,12 @@ def main():
           f"   (goal: at most 1.10)")
     print(f"wineserver time A / B, per round:          {' '.join(f'{r:.2f}' for r in server)}"
           f"   (goal: at most 1.10)")
+    # The machine's other load only ever adds time: each side's least is its own cost.
+    a_least, b_least = min(r[3] for r in a_runs), min(r[5] for r in b_runs)
+    print(f"process time, least of each side:          A {a_least:.2f} s, B {b_least:.2f} s ({a_least / b_least:.2f})")
+    a_least, b_least = min(r[4] for r in a_runs), min(r[6] for r in b_runs)
+    print(f"wineserver time, least of each side:       A {a_least:.2f} s, B {b_least:.2f} s"
+          f" ({a_least / b_least if b_least else 0:.2f})")
     print(f"slowest status answer, probed round:       {slowest:6.1f} ms (goal: under 50)")
     print(f"peak private memory of Tavrin.exe:         {peak / 1048576:6.1f} MB (goal: under 64; "
           "a round of its own, sampled every 20 ms)")
