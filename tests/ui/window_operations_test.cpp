@@ -237,15 +237,16 @@ TEST_F(RealWindowTest, OnTheTimerTheBarsFollowAtMostEveryFiftyMillisecondsAndExa
     auto at = [](LRESULT item, LRESULT overall) { return std::make_pair(item, overall); };
     Sleep(60);  // whatever the making of the controls showed is over
 
+    // Taken before the first show, so the bars cannot have moved earlier.
+    DWORD before = GetTickCount();
     fromWorker({ui, "first", 10});
     real.ShowSnapshot(true);
-    DWORD shownAt = GetTickCount();
     EXPECT_EQ(bars(), at(10, 10));
     fromWorker({ui, "second", 20});
     real.ShowSnapshot(true);
     EXPECT_EQ(TextOf(app.statusLabel), "second");
     // A machine too slow to come back within the interval cannot show the hold.
-    if (GetTickCount() - shownAt < 40)
+    if (GetTickCount() - before < 50)
         EXPECT_EQ(bars(), at(10, 10)) << "a bar moved twice within 50 ms";
     Sleep(60);
     real.ShowSnapshot(true);
