@@ -5,15 +5,15 @@
 
 namespace {
 
+// The handle is the source's alone, so its own position serves. A read that
+// names its offset in an OVERLAPPED costs Wine a trip to its server for the
+// completion port the handle does not have: most of the unpacking's trips.
 bool ReadFileAt(HANDLE file, uint64_t offset, void* buffer, DWORD size, DWORD* got)
 {
-    OVERLAPPED at = {};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
     *got = 0;
-    if (ReadFile(file, buffer, size, got, &at))
-        return true;
-    return GetLastError() == ERROR_HANDLE_EOF;  // reading at or past the end is no error
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && ReadFile(file, buffer, size, got, nullptr);
 }
 
 voidpf ZCALLBACK SourceOpen(voidpf, const void* source, int)
