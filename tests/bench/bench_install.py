@@ -121,6 +121,11 @@ def wineserver_cpu_seconds():
     for entry in os.listdir("/proc"):
         if entry.isdigit():
             try:
+                # A Wine program passes through that folder too while it
+                # connects to the server.
+                with open(f"/proc/{entry}/comm") as handle:
+                    if not handle.read().startswith("wineserver"):
+                        continue
                 if os.readlink(f"/proc/{entry}/cwd").endswith(folder):
                     return cpu_seconds(int(entry))
             except OSError:
