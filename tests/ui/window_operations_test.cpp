@@ -241,6 +241,7 @@ TEST_F(RealWindowTest, OnTheTimerTheBarsFollowAtMostEveryFiftyMillisecondsAndExa
     DWORD before = GetTickCount();
     fromWorker({ui, "first", 10});
     real.ShowSnapshot(true);
+    DWORD after = GetTickCount();
     EXPECT_EQ(bars(), at(10, 10));
     fromWorker({ui, "second", 20});
     real.ShowSnapshot(true);
@@ -248,7 +249,9 @@ TEST_F(RealWindowTest, OnTheTimerTheBarsFollowAtMostEveryFiftyMillisecondsAndExa
     // A machine too slow to come back within the interval cannot show the hold.
     if (GetTickCount() - before < 50)
         EXPECT_EQ(bars(), at(10, 10)) << "a bar moved twice within 50 ms";
-    Sleep(60);
+    // The tick count moves in steps of up to 16 ms under Wine: waited by it.
+    while (GetTickCount() - after < 50)
+        Sleep(10);
     real.ShowSnapshot(true);
     EXPECT_EQ(bars(), at(20, 20));
 
