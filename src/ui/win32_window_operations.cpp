@@ -183,35 +183,31 @@ void CWin32WindowOperations::ShowSnapshot(bool onTick)
     // status line with every block it receives.
     bool all = shownFor != app.statusLabel;
     shownFor = app.statusLabel;
-    if (all || wanted.status != shown.status)
-        SetText(app.statusLabel, wanted.status);
+    auto text = [all](HWND control, const std::string& wantedText, std::string& shownText) {
+        if (all || wantedText != shownText)
+            SetText(control, wantedText);
+        shownText = wantedText;
+    };
+    text(app.statusLabel, wanted.status, shown.status);
+    text(app.infoTitleLabel, wanted.infoTitle, shown.infoTitle);
+    text(app.infoTextLabel, wanted.infoBody, shown.infoBody);
+
     DWORD now = GetTickCount();
-    if (all || !onTick || now - barsShownAt >= kBarIntervalMs) {
-        bool moved = false;
-        if (all || wanted.itemBar != shown.itemBar) {
-            SendMessageA(app.itemProgressBar, PBM_SETPOS, wanted.itemBar, 0);
-            moved = true;
-        }
-        if (all || wanted.overallBar != shown.overallBar) {
-            SendMessageA(app.overallProgressBar, PBM_SETPOS, wanted.overallBar, 0);
-            moved = true;
-        }
-        if (all || wanted.taskbarState != shown.taskbarState || wanted.taskbarPercent != shown.taskbarPercent)
-            ShowOnTaskbar(wanted.taskbarState, wanted.taskbarPercent);
-        if (moved)
+    if (onTick && !all && now - barsShownAt < kBarIntervalMs)
+        return;
+    auto bar = [all, this, now](HWND control, unsigned wantedPercent, unsigned& shownPercent) {
+        if (all || wantedPercent != shownPercent) {
+            SendMessageA(control, PBM_SETPOS, wantedPercent, 0);
             barsShownAt = now;
-        shown.itemBar = wanted.itemBar;
-        shown.overallBar = wanted.overallBar;
-        shown.taskbarState = wanted.taskbarState;
-        shown.taskbarPercent = wanted.taskbarPercent;
-    }
-    if (all || wanted.infoTitle != shown.infoTitle)
-        SetText(app.infoTitleLabel, wanted.infoTitle);
-    if (all || wanted.infoBody != shown.infoBody)
-        SetText(app.infoTextLabel, wanted.infoBody);
-    shown.status = wanted.status;
-    shown.infoTitle = wanted.infoTitle;
-    shown.infoBody = wanted.infoBody;
+        }
+        shownPercent = wantedPercent;
+    };
+    bar(app.itemProgressBar, wanted.itemBar, shown.itemBar);
+    bar(app.overallProgressBar, wanted.overallBar, shown.overallBar);
+    if (all || wanted.taskbarState != shown.taskbarState || wanted.taskbarPercent != shown.taskbarPercent)
+        ShowOnTaskbar(wanted.taskbarState, wanted.taskbarPercent);
+    shown.taskbarState = wanted.taskbarState;
+    shown.taskbarPercent = wanted.taskbarPercent;
 }
 
 void CWin32WindowOperations::BeginShowingWorker()
