@@ -85,15 +85,24 @@ class Mirrors:
             if mode is None:
                 continue
             port_file = os.path.join(self.root, f".port{port}")
-            self.servers.append(subprocess.Popen(
-                ["python3", SERVER, "--root", self.root, "--port", str(port),
-                 "--port-file", port_file, "--mode", mode, "--lifetime", "900", *tls_options,
-                 *server_options],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            errors = os.path.join(self.root, f".errors{port}")
+            with open(errors, "wb") as error_output:
+                self.servers.append(subprocess.Popen(
+                    ["python3", SERVER, "--root", self.root, "--port", str(port),
+                     "--port-file", port_file, "--mode", mode, "--lifetime", "900", *tls_options,
+                     *server_options],
+                    stdout=subprocess.DEVNULL, stderr=error_output))
             for _ in range(100):
                 if os.path.exists(port_file):
                     break
                 time.sleep(0.05)
+            else:
+                # The fixed ports lie in the range Linux gives out for outgoing
+                # connections: one of those may hold it for a while.
+                with open(errors, "rb") as handle:
+                    said = handle.read().decode(errors="replace").strip().splitlines()
+                self.stop()
+                raise RuntimeError(f"the mirror on port {port} did not start: {said[-1] if said else 'no answer'}")
 
     def __enter__(self):
         return self
@@ -172,6 +181,15 @@ class TavrinRun:
     def wait_unlocked(self, seconds=30, title=TITLE):
         code, out = self.driver("wait-unlocked", str(seconds), title=title, timeout=seconds + 30)
         return code == 0
+
+    def state(self):
+        """What a failing test quotes: whether the program still runs, and its log."""
+        code = self.process.poll() if self.process else None
+        try:
+            log = "\n".join(self.log_lines()[-25:])
+        except OSError:
+            log = "(no log.txt)"
+        return f"program {'running' if code is None else f'ended with {code}'}; log.txt ends:\n{log}"
 
     def controls(self):
         """Child controls in creation order, as dicts."""
@@ -274,7 +292,7 @@ class InstallCase(unittest.TestCase):
         run = self.run_
         run.write_settings(self.target, message=message)
         run.start()
-        self.assertTrue(run.wait_unlocked())
+        self.assertTrue(run.wait_unlocked(), run.state())
         return run
 
     def install_status(self, run):
