@@ -92,10 +92,13 @@ bool IsInteractive(HWND control)
            !_stricmp(name.c_str(), "SysTreeView32");
 }
 
-int WaitUnlocked(HWND window, double seconds)
+int WaitUnlocked(HWND window, const char* title, double seconds)
 {
     DWORD end = GetTickCount() + static_cast<DWORD>(seconds * 1000);
     for (;;) {
+        // The window found first may be an ended run's, on its way out.
+        if (!IsWindow(window))
+            window = FindWindowA(nullptr, title);
         // Visible means shown, and the first show locks the controls first.
         std::vector<HWND> children = Children(window);
         bool all = IsWindowVisible(window) && !children.empty();
@@ -549,7 +552,7 @@ int main(int argc, char** argv)
     if (command == "wait-window")
         return 0;
     if (command == "wait-unlocked")
-        return WaitUnlocked(window, seconds);
+        return WaitUnlocked(window, title, seconds);
     if (command == "controls")
         return ListControls(window);
     if (command == "tree") {
