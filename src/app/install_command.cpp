@@ -18,7 +18,7 @@ void CInstallCommand::Start()
     // or tree meanwhile, and a click that the thread's last moments let
     // through still finds the run here.
     window.DisableControls();
-    activeRun = std::make_unique<CInstallRun>(window, *app.catalogue, *app.settings, app.catalogueMessage,
+    activeRun = std::make_unique<CInstallRun>(*app.network, window, *app.catalogue, *app.settings, app.catalogueMessage,
                                               app.mainWindow, app.stopRequested);
     activeRun->pak0Path = window.GetEditText(app.pak0Edit);
     activeRun->installPath = window.GetEditText(app.folderEdit);

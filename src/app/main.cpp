@@ -5,10 +5,11 @@
 #include "app/startup.h"
 #include "app/window_procedure.h"
 #include "core/application.h"
+#include "core/build_config.h"
 #include "core/log.h"
 #include "core/version.h"
 #include "core/window_operations.h"
-#include "transfer/easy_handle.h"
+#include "transfer/network.h"
 #include "ui/controls.h"
 #include "ui/win32_window_operations.h"
 
@@ -58,7 +59,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     }
     app.instance = instance;
     // Before any worker: libcurl's global start is not safe on two threads.
-    StartTransferLibrary();
+    // It lives until the process ends.
+    CNetwork network(kTransfers);
+    app.network = &network;
     CMainWindow owner(app);
     app.mainWindow = CreateWindowExA(0, "Quake3 Tavrin", app.title.c_str(),
                                         WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 15, 15, 632, 438,

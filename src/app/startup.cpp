@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/window_operations.h"
 #include "transfer/catalogue_fetch.h"
+#include "transfer/network.h"
 #include "ui/item_tree.h"
 #include "update/update_check.h"
 
@@ -23,7 +24,7 @@ bool TryMirror(CWindowOperations& window, const CatalogueMirrors& mirrors, int i
     char status[64];
     std::snprintf(status, sizeof status, "Downloading config file from %i source", index + 1);
     window.SetStatus(status);
-    if (FetchCatalogue(mirrors, index, app.catalogueText, stop) != 0)
+    if (FetchCatalogue(*app.network, mirrors, index, app.catalogueText, stop) != 0)
         return false;
     app.catalogue->sourceText = &app.catalogueText;
     return ParseItems(*app.catalogue, window);
@@ -70,7 +71,7 @@ bool ApplyCatalogueHeader(CWindowOperations& window, CApplication& app, const St
     if (!header.valid)
         return false;
     app.catalogueMessage += header.message;
-    if (!CheckForUpdate(header, window, app.title, kReleaseKey, stop))
+    if (!CheckForUpdate(*app.network, header, window, app.title, kReleaseKey, stop))
         return false;
     app.RequestQuit(0);
     return true;

@@ -7,7 +7,6 @@
 #include "install/punkbuster.h"
 #include "install/shortcuts.h"
 #include "settings/settings.h"
-#include "transfer/easy_handle.h"
 #include "ui/about_dialog.h"
 #include "ui/choosers.h"
 #include "ui/item_tree.h"
@@ -106,8 +105,7 @@ void CMainWindow::OnDestroy()
     // From here on a worker's question is answered unasked, and every
     // transfer and unpacking ends at its next check.
     app.stopRequested = true;
-    if (app.workers.WaitAll(kWorkerWaitMs))
-        EndTransferLibrary();
+    app.workers.WaitAll(kWorkerWaitMs);
     DeleteObject(app.backgroundBrush);
     app.backgroundBrush = nullptr;
     app.RequestQuit(0);

@@ -9,6 +9,7 @@
 constexpr COLORREF kWindowColour = RGB(236, 233, 216);
 
 class CCatalogue;
+class CNetwork;
 class CSettings;
 class CWindowOperations;
 
@@ -46,6 +47,8 @@ public:
     std::string catalogueText;
     std::string catalogueMessage;
 
+    // Every transfer of the program goes through it.
+    CNetwork* network = nullptr;
     // The window operations in use: the real controls, or a test's stand-in.
     CWindowOperations* ui = nullptr;
     DWORD mainThreadId = 0;

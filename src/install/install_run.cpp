@@ -20,9 +20,9 @@
 #include "settings/settings.h"
 #include "transfer/file_download.h"
 
-CInstallRun::CInstallRun(CWindowOperations& window, const CCatalogue& catalogue, CSettings& settings,
+CInstallRun::CInstallRun(CNetwork& network, CWindowOperations& window, const CCatalogue& catalogue, CSettings& settings,
                          const std::string& catalogueMessage, HWND messageOwner, const StopRequest& stop)
-    : window(window), catalogue(catalogue), settings(settings), catalogueMessage(catalogueMessage),
+    : network(network), window(window), catalogue(catalogue), settings(settings), catalogueMessage(catalogueMessage),
       messageOwner(messageOwner), stop(stop), progress(window)
 {
 }
@@ -101,7 +101,7 @@ DownloadOutcome DownloadAtTurn(CInstallRun& run, const std::string& urlLine, con
         }
     }
     if (!ahead)
-        return FetchAndPlace(urlLine, localPath, report, run.stop);
+        return FetchAndPlace(run.network, urlLine, localPath, report, run.stop);
     FetchResult result = ahead->Replay(report, run.stop);
     if (!result.whole)
         return DownloadOutcome::failed;
@@ -151,7 +151,7 @@ bool InstallFile(CInstallRun& run, const std::string& itemName, const std::strin
 
     DownloadOutcome downloaded = run.lookAhead
                                      ? DownloadAtTurn(run, urlLine, localPath, std::move(ahead))
-                                     : DownloadFile(urlLine, localPath, progress.itemSize, DownloadReportOf(run), run.stop);
+                                     : DownloadFile(run.network, urlLine, localPath, progress.itemSize, DownloadReportOf(run), run.stop);
     // Already there: it counts as if it had just come.
     if (downloaded == DownloadOutcome::present)
         progress.AddReceived(progress.itemSize);
@@ -258,7 +258,7 @@ void RunInstall(CInstallRun& run)
     theLog.WriteFormatted("Total bytes: %i", static_cast<int>(run.progress.totalBytes));
     if (run.transfers > 1)
         // The run's own file is one of the transfers.
-        run.lookAhead = std::make_unique<CLookAhead>(PlanFiles(run, choice.names), run.installPath,
+        run.lookAhead = std::make_unique<CLookAhead>(run.network, PlanFiles(run, choice.names), run.installPath,
                                                      run.transfers - 1, run.stop);
 
     for (const std::string& name : choice.names) {

@@ -8,6 +8,7 @@
 
 class CCatalogue;
 class CLookAhead;
+class CNetwork;
 class CSettings;
 class CWindowOperations;
 
@@ -16,10 +17,11 @@ class CWindowOperations;
 // the controls for it, and ends it and unlocks them when the run is over.
 class CInstallRun {
 public:
-    CInstallRun(CWindowOperations& window, const CCatalogue& catalogue, CSettings& settings,
+    CInstallRun(CNetwork& network, CWindowOperations& window, const CCatalogue& catalogue, CSettings& settings,
                 const std::string& catalogueMessage, HWND messageOwner, const StopRequest& stop);
     ~CInstallRun();
 
+    CNetwork& network;
     CWindowOperations& window;
     const CCatalogue& catalogue;
     // Its showMessage asks for the catalogue message at the run's end.

@@ -51,13 +51,13 @@ void CFetchAhead::Add(Event event)
         added.notify_all();
 }
 
-void CFetchAhead::Fetch(const PlannedFile& file, const std::string& stagedPath)
+void CFetchAhead::Fetch(CNetwork& network, const PlannedFile& file, const std::string& stagedPath)
 {
     DownloadReport report;
     report.line = [this](const std::string& text) { Add({Event::line, text, 0}); };
     report.startingAnew = [this] { Add({Event::startingAnew, "", 0}); };
     report.received = [this](uint32_t bytes) { Add({Event::received, "", bytes}); };
-    FetchResult fetched = FetchFile(file.urlLine, stagedPath, side, report, cancel);
+    FetchResult fetched = FetchFile(network, file.urlLine, stagedPath, side, report, cancel);
     {
         std::lock_guard<std::mutex> hold(lock);
         result = fetched;
@@ -106,9 +106,9 @@ FetchResult CFetchAhead::Replay(const DownloadReport& report, const StopRequest&
     }
 }
 
-CLookAhead::CLookAhead(std::vector<PlannedFile> planned, const std::string& installPath, int transfers,
+CLookAhead::CLookAhead(CNetwork& network, std::vector<PlannedFile> planned, const std::string& installPath, int transfers,
                        const StopRequest& stop)
-    : files(std::move(planned)), fetches(files.size()), taken(files.size(), false),
+    : network(network), files(std::move(planned)), fetches(files.size()), taken(files.size(), false),
       folder(AheadFolder(installPath)), stop(stop)
 {
     CreateDirectoryA(folder.c_str(), nullptr);
@@ -182,7 +182,7 @@ void CLookAhead::Work()
         auto fetch = std::make_shared<CFetchAhead>();
         fetches[index] = fetch;
         hold.unlock();
-        fetch->Fetch(file, folder + "\\" + std::to_string(index));
+        fetch->Fetch(network, file, folder + "\\" + std::to_string(index));
         hold.lock();
         changed.notify_all();
     }

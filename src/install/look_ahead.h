@@ -11,6 +11,8 @@
 #include "core/workers.h"
 #include "transfer/file_download.h"
 
+class CNetwork;
+
 // A file of the run, in the run's order.
 struct PlannedFile {
     std::string urlLine;
@@ -30,7 +32,7 @@ public:
     };
 
     // On the transfer's thread.
-    void Fetch(const PlannedFile& file, const std::string& stagedPath);
+    void Fetch(CNetwork& network, const PlannedFile& file, const std::string& stagedPath);
     // On the run's thread: tells `report` what the download reported, in
     // order, as it comes, until the download is over or `stop` is set.
     // The download's result; not whole after a stop.
@@ -63,7 +65,7 @@ private:
 // decides then what the one-at-a-time run would decide.
 class CLookAhead {
 public:
-    CLookAhead(std::vector<PlannedFile> files, const std::string& installPath, int transfers,
+    CLookAhead(CNetwork& network, std::vector<PlannedFile> files, const std::string& installPath, int transfers,
                const StopRequest& stop);
     ~CLookAhead();  // ends the transfers and removes what was not taken
     CLookAhead(const CLookAhead&) = delete;
@@ -79,6 +81,7 @@ private:
     bool MayStart(size_t index) const;
     void EndAll();
 
+    CNetwork& network;
     std::vector<PlannedFile> files;
     std::vector<std::shared_ptr<CFetchAhead>> fetches;
     std::vector<bool> taken;

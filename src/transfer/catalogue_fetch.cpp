@@ -5,6 +5,7 @@
 #include "core/build_config.h"
 #include "core/log.h"
 #include "transfer/easy_handle.h"
+#include "transfer/network.h"
 #include "transfer/text_download.h"
 #include "transfer/transfer_recipe.h"
 
@@ -16,7 +17,7 @@ CatalogueMirrors BuiltInMirrors()
     return mirrors;
 }
 
-int FetchCatalogue(const CatalogueMirrors& mirrors, int index, std::string& text, const StopRequest& stop)
+int FetchCatalogue(CNetwork& network, const CatalogueMirrors& mirrors, int index, std::string& text, const StopRequest& stop)
 {
     text.clear();
     TextTarget target = {text, kMaxCatalogueBytes};
@@ -30,8 +31,8 @@ int FetchCatalogue(const CatalogueMirrors& mirrors, int index, std::string& text
     request.failOnHttpError = false;
     request.certificateAuthority = mirrors.certificateAuthority;
     CEasyHandle transfer;
-    ApplyTransferRecipe(transfer, request);
-    int code = PerformTransfer(transfer);
+    ApplyTransferRecipe(transfer, request, network);
+    int code = network.Perform(transfer);
     if (code != 0)
         theLog.WriteFormatted("Config file downloading error: %i (%i/%i)", code, index, kMirrorCount);
     else

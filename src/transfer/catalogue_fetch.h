@@ -4,6 +4,8 @@
 
 #include "core/workers.h"
 
+class CNetwork;
+
 constexpr int kMirrorCount = 3;
 // Far above any real catalogue; a longer answer is a failed attempt.
 constexpr size_t kMaxCatalogueBytes = 16 * 1024 * 1024;
@@ -28,4 +30,4 @@ CatalogueMirrors BuiltInMirrors();
 // Downloads the catalogue from mirror `index` (0 to 2) into `text`, which
 // it empties first, on a handle of its own, and logs how it went. libcurl's
 // code: 0 when the whole text came.
-int FetchCatalogue(const CatalogueMirrors& mirrors, int index, std::string& text, const StopRequest& stop);
+int FetchCatalogue(CNetwork& network, const CatalogueMirrors& mirrors, int index, std::string& text, const StopRequest& stop);

@@ -9,6 +9,7 @@
 #include "core/side_file.h"
 #include "transfer/easy_handle.h"
 #include "transfer/file_write.h"
+#include "transfer/network.h"
 #include "transfer/resume_transfer.h"
 #include "transfer/transfer_recipe.h"
 
@@ -47,7 +48,7 @@ int FinishAttempt(int code, DownloadTarget& target)
 // the same handle asks for the rest. A server that cannot give the rest of
 // the same file gets one more fresh attempt, without resuming. True when the
 // file came whole.
-bool DownloadFrom(const TransferRequest& request, DownloadTarget& target, const DownloadReport& report,
+bool DownloadFrom(CNetwork& network, const TransferRequest& request, DownloadTarget& target, const DownloadReport& report,
                   const StopRequest& stop, bool& cannotWrite)
 {
     for (bool mayResume = true;;) {
@@ -61,10 +62,10 @@ bool DownloadFrom(const TransferRequest& request, DownloadTarget& target, const 
         if (report.startingAnew)
             report.startingAnew();
         CEasyHandle transfer;
-        ApplyTransferRecipe(transfer, request);
+        ApplyTransferRecipe(transfer, request, network);
         // Cut where the log cuts a formatted line.
         report.Line(("Connecting to: " + request.url).substr(0, 255));
-        int code = PerformTransfer(transfer);
+        int code = network.Perform(transfer);
         std::optional<uint64_t> length = AnswerLength(transfer);
 
         bool startAnew = false;
@@ -72,7 +73,7 @@ bool DownloadFrom(const TransferRequest& request, DownloadTarget& target, const 
         while (mayResume && length && BrokeOff(code) && !stop && target.file && target.bytes > resumedAt) {
             resumedAt = target.bytes;
             report.Line(Formatted("Connecting error: %i (%i)", code, static_cast<int>(target.bytes)));
-            ResumeResult resumed = ResumeTransfer(transfer, resumedAt, *length);
+            ResumeResult resumed = ResumeTransfer(network, transfer, resumedAt, *length);
             code = resumed.code;
             if (code == kRangeRefused || resumed.fileChanged) {
                 report.Line(resumed.fileChanged ? "File changed." : "Range error");
@@ -120,7 +121,7 @@ bool AlreadyDownloaded(const std::string& localPath, uint32_t declaredSize)
     return false;
 }
 
-FetchResult FetchFile(const std::string& urlLine, const std::string& sideOf, CSideFile& side,
+FetchResult FetchFile(CNetwork& network, const std::string& urlLine, const std::string& sideOf, CSideFile& side,
                       const DownloadReport& report, const StopRequest& stop)
 {
     DownloadTarget target;
@@ -136,7 +137,7 @@ FetchResult FetchFile(const std::string& urlLine, const std::string& sideOf, CSi
     FetchResult result;
     for (const std::string& url : SplitUrls(urlLine)) {
         request.url = url;
-        if (DownloadFrom(request, target, report, stop, result.cannotWrite)) {
+        if (DownloadFrom(network, request, target, report, stop, result.cannotWrite)) {
             result.whole = true;
             return result;
         }
@@ -155,22 +156,22 @@ bool PlaceDownload(CSideFile& side, const std::string& localPath)
     return false;
 }
 
-DownloadOutcome FetchAndPlace(const std::string& urlLine, const std::string& localPath, const DownloadReport& report,
+DownloadOutcome FetchAndPlace(CNetwork& network, const std::string& urlLine, const std::string& localPath, const DownloadReport& report,
                               const StopRequest& stop)
 {
     // The file arrives under a name of its own and takes the place of one
     // already there only once it is whole: a download that fails, or a
     // window closed half way, leaves the player's old file as it was.
     CSideFile side;
-    if (!FetchFile(urlLine, localPath, side, report, stop).whole)
+    if (!FetchFile(network, urlLine, localPath, side, report, stop).whole)
         return DownloadOutcome::failed;
     return PlaceDownload(side, localPath) ? DownloadOutcome::transferred : DownloadOutcome::failed;
 }
 
-DownloadOutcome DownloadFile(const std::string& urlLine, const std::string& localPath, uint32_t declaredSize,
+DownloadOutcome DownloadFile(CNetwork& network, const std::string& urlLine, const std::string& localPath, uint32_t declaredSize,
                              const DownloadReport& report, const StopRequest& stop)
 {
     if (AlreadyDownloaded(localPath, declaredSize))
         return DownloadOutcome::present;
-    return FetchAndPlace(urlLine, localPath, report, stop);
+    return FetchAndPlace(network, urlLine, localPath, report, stop);
 }

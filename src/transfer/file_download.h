@@ -24,6 +24,7 @@ struct DownloadReport {
     void Line(const std::string& text) const;
 };
 
+class CNetwork;
 class CSideFile;
 
 // Logs "Is file ? (size)"; true, with "File already downloaded.", when the
@@ -40,17 +41,17 @@ struct FetchResult {
 // breaks off after bringing data is resumed from where it broke off, on the
 // same handle. An error answer of the server is a failed attempt: its page
 // is never stored.
-FetchResult FetchFile(const std::string& urlLine, const std::string& sideOf, CSideFile& side,
+FetchResult FetchFile(CNetwork& network, const std::string& urlLine, const std::string& sideOf, CSideFile& side,
                       const DownloadReport& report, const StopRequest& stop);
 // Moves the whole file in `side` over `localPath`; logs when it cannot.
 bool PlaceDownload(CSideFile& side, const std::string& localPath);
 // FetchFile into a side file of `localPath`, then PlaceDownload.
-DownloadOutcome FetchAndPlace(const std::string& urlLine, const std::string& localPath, const DownloadReport& report,
+DownloadOutcome FetchAndPlace(CNetwork& network, const std::string& urlLine, const std::string& localPath, const DownloadReport& report,
                               const StopRequest& stop);
 
 // Downloads the file of one catalogue record to `localPath`, unless it is
 // there with `declaredSize` already (FetchAndPlace). The
 // file comes under a name of its own beside `localPath` and replaces what
 // is there only once it is whole.
-DownloadOutcome DownloadFile(const std::string& urlLine, const std::string& localPath, uint32_t declaredSize,
+DownloadOutcome DownloadFile(CNetwork& network, const std::string& urlLine, const std::string& localPath, uint32_t declaredSize,
                              const DownloadReport& report, const StopRequest& stop);

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include "transfer/easy_handle.h"
+#include "transfer/network.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::optional<uint64_t> AnswerLength(CEasyHandle& handle)
     return static_cast<uint64_t>(length);
 }
 
-ResumeResult ResumeTransfer(CEasyHandle& handle, uint64_t from, uint64_t length)
+ResumeResult ResumeTransfer(CNetwork& network, CEasyHandle& handle, uint64_t from, uint64_t length)
 {
     CURL* curl = static_cast<CURL*>(handle.Get());
     if (!curl)
@@ -57,7 +58,7 @@ ResumeResult ResumeTransfer(CEasyHandle& handle, uint64_t from, uint64_t length)
     curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(from));
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CheckContentRange);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &check);
-    int code = static_cast<int>(curl_easy_perform(curl));
+    int code = network.Perform(handle);
     curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(0));
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, nullptr);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, nullptr);

@@ -3,6 +3,7 @@
 #include <optional>
 
 class CEasyHandle;
+class CNetwork;
 
 // libcurl's code for a server that will not answer with the range asked for.
 constexpr int kRangeRefused = 33;
@@ -19,4 +20,4 @@ struct ResumeResult {
 // Asks the same URL again, on the same handle with the options it has, for
 // the file from byte `from` on. An answer whose whole length is not
 // `length` ends the transfer before any of it is written.
-ResumeResult ResumeTransfer(CEasyHandle& handle, uint64_t from, uint64_t length);
+ResumeResult ResumeTransfer(CNetwork& network, CEasyHandle& handle, uint64_t from, uint64_t length);

@@ -11,9 +11,9 @@ size_t WriteToText(char* data, size_t size, size_t count, void* target)
     return size * count;
 }
 
-int DownloadText(const std::string& url, size_t limit, std::string& text, const StopRequest& stop)
+int DownloadText(CNetwork& network, const std::string& url, size_t limit, std::string& text, const StopRequest& stop)
 {
     text.clear();
     TextTarget target = {text, limit};
-    return TransferOnce(url, WriteToText, &target, stop);
+    return TransferOnce(network, url, WriteToText, &target, stop);
 }

@@ -4,6 +4,8 @@
 
 #include "core/workers.h"
 
+class CNetwork;
+
 // Where a text transfer writes: the text, and the most it may hold. A
 // server that never stops sending would otherwise take all memory.
 struct TextTarget {
@@ -20,4 +22,4 @@ size_t WriteToText(char* data, size_t size, size_t count, void* target);
 // the limits of a file download. libcurl's code: 0 when it came whole; an
 // error answer of the server (22) or one longer than `limit` bytes (23)
 // fails.
-int DownloadText(const std::string& url, size_t limit, std::string& text, const StopRequest& stop);
+int DownloadText(CNetwork& network, const std::string& url, size_t limit, std::string& text, const StopRequest& stop);

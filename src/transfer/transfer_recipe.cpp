@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include "transfer/easy_handle.h"
+#include "transfer/network.h"
 #include "transfer/system_authorities.h"
 #include "transfer/system_proxy.h"
 
@@ -17,7 +18,7 @@ int StopCheck(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 }  // namespace
 
-void ApplyTransferRecipe(CEasyHandle& handle, const TransferRequest& request)
+void ApplyTransferRecipe(CEasyHandle& handle, const TransferRequest& request, const CNetwork& network)
 {
     CURL* curl = static_cast<CURL*>(handle.Get());
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
@@ -46,13 +47,10 @@ void ApplyTransferRecipe(CEasyHandle& handle, const TransferRequest& request)
     // own environment variables.
     if (std::optional<std::string> proxy = SystemProxyFor(request.url))
         curl_easy_setopt(curl, CURLOPT_PROXY, proxy->c_str());
-    // A fresh handle each attempt, on the connections kept for the process.
-    // A lone handle keeps at most 4 of them by default and closes the rest,
-    // which files side by side would open again one each.
-    if (void* share = ConnectionShare()) {
+    // A fresh handle each attempt; its connection and TLS session are the
+    // network's, kept from earlier transfers.
+    if (void* share = network.SessionShare())
         curl_easy_setopt(curl, CURLOPT_SHARE, share);
-        curl_easy_setopt(curl, CURLOPT_MAXCONNECTS, 32L);
-    }
     // Certificates are checked; a revocation server that cannot be reached
     // does not fail every download.
     curl_easy_setopt(curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_REVOKE_BEST_EFFORT));
@@ -71,24 +69,7 @@ void ApplyTransferRecipe(CEasyHandle& handle, const TransferRequest& request)
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirects);
 }
 
-int PerformTransfer(CEasyHandle& handle)
-{
-    CURL* curl = static_cast<CURL*>(handle.Get());
-    if (!curl)
-        return CURLE_FAILED_INIT;
-    if (handle.refusedOption != 0)
-        return handle.refusedOption;
-    int code = static_cast<int>(curl_easy_perform(curl));
-    // A redirect that was not followed (it named no place) leaves only its
-    // own page, which is not what was asked for.
-    long status = 0;
-    if (code == CURLE_OK && curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
-        status >= 300 && status < 400)
-        code = CURLE_HTTP_RETURNED_ERROR;
-    return code;
-}
-
-int TransferOnce(const std::string& url, WriteCallback write, void* target, const StopRequest& stop)
+int TransferOnce(CNetwork& network, const std::string& url, WriteCallback write, void* target, const StopRequest& stop)
 {
     TransferRequest request;
     request.url = url;
@@ -96,6 +77,6 @@ int TransferOnce(const std::string& url, WriteCallback write, void* target, cons
     request.target = target;
     request.stop = &stop;
     CEasyHandle transfer;
-    ApplyTransferRecipe(transfer, request);
-    return PerformTransfer(transfer);
+    ApplyTransferRecipe(transfer, request, network);
+    return network.Perform(transfer);
 }

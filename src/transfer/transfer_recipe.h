@@ -5,6 +5,7 @@
 #include "core/workers.h"
 
 class CEasyHandle;
+class CNetwork;
 
 // libcurl's write callback: takes a block, returns the bytes it consumed.
 using WriteCallback = size_t (*)(char* data, size_t size, size_t count, void* target);
@@ -34,16 +35,13 @@ constexpr int kTransferStopped = 42;
 // Sets every option of the recipe on `handle`: the URL, 5 s to connect, the
 // write callback and its target, the stall limit, blocks of up to 100 KB,
 // a stop check that libcurl runs between blocks and while it waits, and the
-// authorities of https servers (the request's, else SystemAuthorities()).
+// authorities of https servers (the request's, else SystemAuthorities()),
+// and the network's kept TLS sessions.
 // Authorities that libcurl refuses fail an https transfer with libcurl's
 // code when it is performed, and keep an http one from being redirected
 // to https.
-void ApplyTransferRecipe(CEasyHandle& handle, const TransferRequest& request);
-// Runs the transfer; libcurl's result code (0 for success; 22 also for a
-// final answer that is a redirect, whose page is no file).
-int PerformTransfer(CEasyHandle& handle);
-
+void ApplyTransferRecipe(CEasyHandle& handle, const TransferRequest& request, const CNetwork& network);
 // One attempt at `url` on a handle of its own, with the recipe's defaults
 // (those of a file download), the blocks going to `write` with `target`.
 // libcurl's result code.
-int TransferOnce(const std::string& url, WriteCallback write, void* target, const StopRequest& stop);
+int TransferOnce(CNetwork& network, const std::string& url, WriteCallback write, void* target, const StopRequest& stop);

@@ -26,7 +26,7 @@ void TellUpdateFailed(CProgress& progress, CWindowOperations& window)
 
 }  // namespace
 
-bool CheckForUpdate(const CatalogueHeader& header, CWindowOperations& window, const std::string& ownTitle,
+bool CheckForUpdate(CNetwork& network, const CatalogueHeader& header, CWindowOperations& window, const std::string& ownTitle,
                     const std::string& releaseKey, const StopRequest& stop)
 {
     const CatalogueVersion& version = header.version;
@@ -51,7 +51,7 @@ bool CheckForUpdate(const CatalogueHeader& header, CWindowOperations& window, co
     };
     const std::string& url = header.updateUrl;
     CVerifiedRelease release;
-    int code = DownloadUpdate(url, kUpdateFile, expected, received, stop, release);
+    int code = DownloadUpdate(network, url, kUpdateFile, expected, received, stop, release);
     if (code != 0) {
         if (code == kUpdateNotSigned)
             theLog.WriteLine("Update signature not verified.");

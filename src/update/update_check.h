@@ -4,6 +4,7 @@
 #include "core/workers.h"
 
 struct CatalogueHeader;
+class CNetwork;
 class CWindowOperations;
 
 // Compares the catalogue's version with our own and, for a newer one,
@@ -13,5 +14,5 @@ class CWindowOperations;
 // the release cannot be had, the user is told in `window` and this
 // instance, titled `ownTitle`, goes on. True only when a newer release was
 // started: this instance is then to end.
-bool CheckForUpdate(const CatalogueHeader& header, CWindowOperations& window, const std::string& ownTitle,
+bool CheckForUpdate(CNetwork& network, const CatalogueHeader& header, CWindowOperations& window, const std::string& ownTitle,
                     const std::string& releaseKey, const StopRequest& stop);

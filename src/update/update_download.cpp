@@ -25,11 +25,11 @@ int CheckProgramFile(const CFileHandle& file, uint32_t size)
 // An error answer (no signature published) fails like a wrong signature;
 // only a stop keeps libcurl's code. A release signed long ago, announced
 // as a newer one, fails the same way.
-int CheckSignature(const std::string& url, const CVerifiedRelease& release, const ExpectedRelease& expected,
+int CheckSignature(CNetwork& network, const std::string& url, const CVerifiedRelease& release, const ExpectedRelease& expected,
                    const StopRequest& stop)
 {
     std::string signature;
-    int code = DownloadText(url + ".sig", kMaxSignatureBytes, signature, stop);
+    int code = DownloadText(network, url + ".sig", kMaxSignatureBytes, signature, stop);
     if (code == kTransferStopped)
         return code;
     // The resource is read by name: the held file cannot change under it.
@@ -40,7 +40,7 @@ int CheckSignature(const std::string& url, const CVerifiedRelease& release, cons
 
 }  // namespace
 
-int DownloadUpdate(const std::string& url, const char* path, const ExpectedRelease& expected,
+int DownloadUpdate(CNetwork& network, const std::string& url, const char* path, const ExpectedRelease& expected,
                    const ReceivedCallback& received, const StopRequest& stop, CVerifiedRelease& release)
 {
     // An older file there would otherwise pass for what this transfer sent.
@@ -48,13 +48,13 @@ int DownloadUpdate(const std::string& url, const char* path, const ExpectedRelea
     DownloadTarget target;
     target.path = path;
     target.received = received;
-    int code = TransferOnce(url, WriteToFile, &target, stop);
+    int code = TransferOnce(network, url, WriteToFile, &target, stop);
     CloseTarget(target);
     // Every check reads through the one handle that is later started from.
     if (code == 0)
         code = release.Open(path) ? CheckProgramFile(release.file, expected.size) : kUpdateNotAProgram;
     if (code == 0 && !expected.key.empty())
-        code = CheckSignature(url, release, expected, stop);
+        code = CheckSignature(network, url, release, expected, stop);
     if (code != 0) {
         release.Close();
         DeleteFileA(path);

@@ -8,6 +8,8 @@
 #include "transfer/file_write.h"
 #include "update/verified_release.h"
 
+class CNetwork;
+
 // What arrived is not the release, numbered as libcurl numbers its kin:
 // not the declared size (libcurl's "partial file"), or no Windows program
 // (libcurl's "write error": nothing fit to keep).
@@ -34,5 +36,5 @@ struct ExpectedRelease {
 // key's over it and that the release carries the expected version. Returns
 // 0 with the checked file held in `release`, or libcurl's code or one of
 // the three above; on a failure nothing is left at `path`.
-int DownloadUpdate(const std::string& url, const char* path, const ExpectedRelease& expected,
+int DownloadUpdate(CNetwork& network, const std::string& url, const char* path, const ExpectedRelease& expected,
                    const ReceivedCallback& received, const StopRequest& stop, CVerifiedRelease& release);

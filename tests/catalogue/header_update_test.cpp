@@ -1,7 +1,7 @@
 #include "app/startup.h"
 #include "support/catalogue_fixture.h"
 #include "support/test_server.h"
-#include "transfer/easy_handle.h"
+#include "transfer/network.h"
 
 namespace {
 
@@ -9,6 +9,8 @@ namespace {
 // object, the version handed to the update check.
 class ApplyHeaderTest : public CatalogueTest {
 protected:
+    ApplyHeaderTest() { app.network = &network; }
+    CNetwork network{1};
     StopRequest stop{false};
 };
 
@@ -39,12 +41,10 @@ TEST_F(ApplyHeaderTest, TheVersionReachesTheUpdateCheck)
     std::string refused = RefusedUrl();
     for (const Case& c : cases) {
         SetUp();
-        StartTransferLibrary();
         Load(Lines({c.versionLine, refused, "1", "<message>", "</message>"}));
         EXPECT_FALSE(ApplyCatalogueHeader(window, app, stop));
         EXPECT_EQ(LogText().find("No update avaliable") != std::string::npos, c.current)
             << c.versionLine;
-        EndTransferLibrary();
     }
 }
 

@@ -18,7 +18,7 @@
 #include "support/test_folder.h"
 #include "support/test_server.h"
 #include "support/zip_support.h"
-#include "transfer/easy_handle.h"
+#include "transfer/network.h"
 #include "ui/item_tree.h"
 
 namespace {
@@ -88,14 +88,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.Available()) << "run through tests/servers/with_http_server.sh";
-        StartTransferLibrary();
         window.stop = &stop;
         installPath = folder.File("q3");
         StartOver();
     }
     void TearDown() override
     {
-        EndTransferLibrary();
         theLog.Close();
     }
 
@@ -123,7 +121,7 @@ protected:
     // The run enters the program's folder; the test goes back to its own.
     void Run()
     {
-        CInstallRun run(window, catalogue, settings, catalogueMessage, nullptr, stop);
+        CInstallRun run(network, window, catalogue, settings, catalogueMessage, nullptr, stop);
         run.pak0Path = pak0Path;
         run.installPath = installPath;
         RunInstall(run);
@@ -133,6 +131,7 @@ protected:
     std::string Installed(const std::string& name) { return folder.File("q3\\" + name); }
     std::string FinalStatus() { return window.statusHistory.empty() ? "" : window.statusHistory.back(); }
 
+    CNetwork network{8};
     CTestFolder folder;
     CRunWindow window;
     CTestServer server;

@@ -10,12 +10,14 @@
 class CTestApplication {
 protected:
     // A fresh object in the same place, as at a program start, so whatever
-    // holds `app` goes on holding it; the window operations stay.
+    // holds `app` goes on holding it; the window operations and the network stay.
     void StartApplicationAnew()
     {
         CWindowOperations* ui = app.ui;
+        CNetwork* network = app.network;
         made.emplace();
         app.ui = ui;
+        app.network = network;
     }
 
 private:

@@ -5,9 +5,10 @@
 #include <windows.h>
 
 #include "support/test_folder.h"
+#include "transfer/network.h"
 #include "transfer/text_download.h"
 
-CTestServer::CTestServer()
+CTestServer::CTestServer() : network(std::make_unique<CNetwork>(1))
 {
     const char* url = std::getenv("TAVRIN_SERVER_URL");
     const char* unixRoot = std::getenv("TAVRIN_SERVER_ROOT");
@@ -27,6 +28,8 @@ CTestServer::CTestServer()
     }
 }
 
+CTestServer::~CTestServer() = default;
+
 std::string CTestServer::Put(const std::string& name, const std::string& content) const
 {
     WriteWholeFile(root + "\\" + name, content);
@@ -37,14 +40,14 @@ bool CTestServer::SetBehaviour(const std::string& name, const std::string& behav
 {
     std::string answer;
     StopRequest never{false};
-    return DownloadText(Url("-/mode?path=/" + name + "&set=" + behaviour), 100, answer, never) == 0;
+    return DownloadText(*network, Url("-/mode?path=/" + name + "&set=" + behaviour), 100, answer, never) == 0;
 }
 
 std::string CTestServer::Requests() const
 {
     std::string paths;
     StopRequest never{false};
-    DownloadText(Url("-/requests"), 1024 * 1024, paths, never);
+    DownloadText(*network, Url("-/requests"), 1024 * 1024, paths, never);
     return paths;
 }
 
@@ -52,7 +55,7 @@ int CTestServer::KeptConnections() const
 {
     std::string count;
     StopRequest never{false};
-    if (DownloadText(keepAliveUrl + "/-/connections", 100, count, never) != 0)
+    if (DownloadText(*network, keepAliveUrl + "/-/connections", 100, count, never) != 0)
         return -1;
     return std::atoi(count.c_str());
 }

@@ -1,11 +1,15 @@
 #pragma once
+#include <memory>
 #include <string>
+
+class CNetwork;
 
 // The test server that with_http_server.sh started for this test binary,
 // seen from the Windows side: its URL and its folder.
 class CTestServer {
 public:
     CTestServer();
+    ~CTestServer();
     // False when the binary was started without the server beside it.
     bool Available() const { return !baseUrl.empty() && !root.empty(); }
     // "http://127.0.0.1:<port>/" followed by `path`.
@@ -38,6 +42,8 @@ private:
     std::string httpsUrl;
     std::string otherAuthorityUrl;
     std::string certificateAuthority;
+    // Its own, for asking the server: a test's transfers keep theirs apart.
+    std::unique_ptr<CNetwork> network;
 };
 
 // A URL on 127.0.0.1 where nothing listens, so that connecting is refused.

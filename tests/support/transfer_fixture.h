@@ -11,23 +11,25 @@
 #include "support/memory_window_operations.h"
 #include "support/test_folder.h"
 #include "support/test_server.h"
-#include "transfer/easy_handle.h"
+#include "transfer/network.h"
 
 // Transfers against the test server: an application object of the test's
 // own, a fresh log.txt in a test folder, and the in-memory window.
 class CTransferTest : public CApplicationTest {
 protected:
-    CTransferTest() { app.ui = &window; }
+    CTransferTest()
+    {
+        app.ui = &window;
+        app.network = &network;
+    }
     void SetUp() override
     {
         ASSERT_TRUE(server.Available()) << "run through tests/servers/with_http_server.sh";
-        StartTransferLibrary();
         StartOver();
     }
 
     void TearDown() override
     {
-        EndTransferLibrary();
         theLog.Close();
     }
 
@@ -45,6 +47,7 @@ protected:
         window.DeleteAllNodes();
     }
 
+    CNetwork network{8};
     CTestFolder folder;
     CMemoryWindowOperations window;
     CTestServer server;

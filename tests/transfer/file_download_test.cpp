@@ -15,7 +15,7 @@
 #include "support/memory_window_operations.h"
 #include "support/test_folder.h"
 #include "support/test_server.h"
-#include "transfer/easy_handle.h"
+#include "transfer/network.h"
 #include "transfer/file_download.h"
 
 namespace {
@@ -31,11 +31,9 @@ protected:
         ASSERT_TRUE(server.Available()) << "run through tests/servers/with_http_server.sh";
         theLog.Close();
         theLog.Open();
-        StartTransferLibrary();
     }
     void TearDown() override
     {
-        EndTransferLibrary();
         theLog.Close();
     }
 
@@ -43,12 +41,12 @@ protected:
     // and name set first.
     DownloadOutcome Download(const std::string& urlLine, const std::string& path, uint32_t declaredSize)
     {
-        run = std::make_unique<CInstallRun>(window, catalogue, settings, message, nullptr, stop);
+        run = std::make_unique<CInstallRun>(network, window, catalogue, settings, message, nullptr, stop);
         run->progress.itemSize = declaredSize;
         run->progress.totalBytes = declaredSize;
         run->currentItemName = FileNameOf(urlLine.substr(0, urlLine.find(' ')));
         run->progress.itemIsArchive = IsArchiveName(run->currentItemName);
-        return DownloadFile(urlLine, path, declaredSize, DownloadReportOf(*run), stop);
+        return DownloadFile(network, urlLine, path, declaredSize, DownloadReportOf(*run), stop);
     }
 
     Lines DownloadLines()
@@ -57,6 +55,7 @@ protected:
             {"Is file", "File already", "Connecting", "Downloading", "Range error", "File changed"});
     }
 
+    CNetwork network{8};
     CTestFolder folder;
     CMemoryWindowOperations window;
     CTestServer server;

@@ -254,7 +254,7 @@ protected:
         header.updateUrlLine = url;
         header.updateUrl = url;
         header.updateSize = static_cast<int>(program.size());
-        return CheckForUpdate(header, window, app.title, key, stop);
+        return CheckForUpdate(network, header, window, app.title, key, stop);
     }
 
     bool SignatureAskedFor(const std::string& name)
@@ -377,7 +377,7 @@ TEST_F(SignedUpdateCheck, TheCheckedReleaseIsHeldUntilItIsStarted)
         expected.key = releaseKey;
         CVerifiedRelease release;
 
-        ASSERT_EQ(DownloadUpdate(url, "tmp.exe", expected, [](uint32_t) {}, stop, release), 0);
+        ASSERT_EQ(DownloadUpdate(network, url, "tmp.exe", expected, [](uint32_t) {}, stop, release), 0);
 
         for (const Change& change : changes)
             EXPECT_FALSE(change.tried()) << change.what;
