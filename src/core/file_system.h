@@ -24,6 +24,14 @@ bool IsDotOrSpace(Char c)
 std::string FileNameOf(const std::string& text);
 // The text before the last backslash of a path; the whole text when it has none.
 std::string FolderOf(const std::string& path);
+// Names the program keeps for its own files in an installation folder: a
+// file arriving, an archive entry written beside its target, and the
+// folders and files that start with the prefix (where each instance stages
+// what it fetches). No catalogue record or archive entry may claim them.
+constexpr char kArrivingSuffix[] = ".download";
+constexpr char kUnpackingSuffix[] = ".unpacking";
+constexpr char kOwnNamePrefix[] = "~tavrin-";
+
 // Where the name in `path` begins: after its last "\" or "/", 0 without one.
 size_t NameStart(const std::string& path);
 // True when the name holds ".zip" or ".ZIP" anywhere (".Zip" does not count).
@@ -34,8 +42,9 @@ bool IsArchiveName(const std::string& name);
 // folder it is written below or name no plain file there: a drive, a leading
 // separator, a control character, a ":" (a stream), a character Windows
 // forbids, a ".." part (or any other part of dots and spaces but "."), or a
-// name Windows reserves (CON, NUL, COM1, aux.txt...), each judged on the
-// name as Windows reads it, in the ANSI code page. Null when it is safe.
+// name Windows reserves (CON, NUL, COM1, aux.txt...) or the program keeps
+// for its own files (above), each judged on the name as Windows reads it,
+// in the ANSI code page. Null when it is safe.
 const char* UncontainedReason(const std::string& path);
 // The same, read in the code page `codePage` (natively: each byte as the
 // character of that number).

@@ -63,6 +63,22 @@ bool ClimbsOrVanishes(const std::wstring& part)
     return !part.empty() && part != L"." && std::all_of(part.begin(), part.end(), IsDotOrSpace<wchar_t>);
 }
 
+// Compared as Windows finds names: without case, and without the dots and
+// spaces it drops from a part's end.
+bool IsProgramsOwnName(std::wstring part)
+{
+    while (!part.empty() && IsDotOrSpace(part.back()))
+        part.pop_back();
+    std::transform(part.begin(), part.end(), part.begin(),
+                   [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; });
+    auto endsWith = [&part](const char* suffix) {
+        std::wstring tail(suffix, suffix + std::strlen(suffix));
+        return part.size() >= tail.size() && part.compare(part.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    std::wstring prefix(kOwnNamePrefix, kOwnNamePrefix + std::strlen(kOwnNamePrefix));
+    return part.compare(0, prefix.size(), prefix) == 0 || endsWith(kArrivingSuffix) || endsWith(kUnpackingSuffix);
+}
+
 }  // namespace
 
 std::string FileNameOf(const std::string& text)
@@ -120,6 +136,8 @@ const char* UncontainedReasonIn(const std::string& path, unsigned codePage)
             return "a \"..\" part";
         if (IsDeviceName(part))
             return "a name Windows reserves";
+        if (IsProgramsOwnName(part))
+            return "a name Tavrin keeps for its own files";
         if (end == std::wstring::npos)
             return nullptr;
         start = end + 1;

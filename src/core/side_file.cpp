@@ -29,9 +29,21 @@ bool CSideFile::Create(const std::string& targetPath, const char* suffix, unsign
         std::string name = SideName(targetPath, suffix, number);
         handle = OwnHandle(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                        attributes & ~FILE_ATTRIBUTE_READONLY, nullptr));
+        // A side file that nobody holds is what a run that died left: it
+        // goes, or after a few such runs the file could never be made again.
+        // One that a live instance writes is held and cannot be removed.
+        if (!handle && GetLastError() == ERROR_FILE_EXISTS && DeleteFileA(name.c_str()))
+            handle = OwnHandle(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                           attributes & ~FILE_ATTRIBUTE_READONLY, nullptr));
         if (handle) {
             target = targetPath;
             path = name;
+            // The names after it that dead runs took go too, up to the first
+            // that is free or held.
+            for (int later = number + 1; later < kSideNames; ++later) {
+                if (!DeleteFileA(SideName(targetPath, suffix, later).c_str()))
+                    break;
+            }
             return true;
         }
         error = GetLastError();
@@ -113,6 +125,14 @@ bool CSideFile::Place(bool replace, bool writeThrough)
     return false;
 }
 
+bool CSideFile::PlaceAt(const std::string& destination)
+{
+    if (path.empty())
+        return false;
+    target = destination;
+    return Place(true);
+}
+
 void CSideFile::Discard()
 {
     if (path.empty())
@@ -120,29 +140,4 @@ void CSideFile::Discard()
     Close();
     DeleteFileA(path.c_str());
     path.clear();
-}
-
-bool CSideFile::MoveBeside(const std::string& newTarget, const char* suffix)
-{
-    if (path.empty() || !Close())
-        return false;
-    std::string moved = MoveAside(path, suffix, newTarget);
-    if (moved.empty())
-        return false;
-    target = newTarget;
-    path = moved;
-    return true;
-}
-
-std::string MoveAside(const std::string& path, const char* suffix, const std::string& besides)
-{
-    for (int number = 0; number < kSideNames; ++number) {
-        std::string name = SideName(besides.empty() ? path : besides, suffix, number);
-        if (MoveFileExA(path.c_str(), name.c_str(), 0))
-            return name;
-        DWORD error = GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED)
-            return "";
-    }
-    return "";
 }

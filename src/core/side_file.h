@@ -8,8 +8,9 @@
 // target's place only once it is whole: until then whatever the target
 // holds stays as it was, and a run cut short leaves no half file in its
 // place. It is created exclusively and shared with nobody, so two instances
-// never write into one file; a name already taken (a record's own file, or
-// what a killed run left) is never opened: the next numbered name is used.
+// never write into one file; a name held by another is never opened: the
+// next numbered name is used. One that nobody holds is a dead run's, and is
+// removed first.
 class CSideFile {
 public:
     CSideFile() = default;
@@ -37,22 +38,20 @@ public:
     // and Wine run as root would not), else only where there is none. False,
     // with the side file removed, when the target did not take its bytes.
     bool Place(bool replace, bool writeThrough = false);
+    // Place, over an existing file, at `destination` instead of the target
+    // it was made for: a file staged elsewhere on the same disk reaches its
+    // place by one rename.
+    bool PlaceAt(const std::string& destination);
     // Closes and removes the side file.
     void Discard();
-    // Closes the side file and moves it, under the same rule of names, to
-    // be the side file of `newTarget` instead; false, with nothing changed
-    // but the closing, when that cannot be made.
-    bool MoveBeside(const std::string& newTarget, const char* suffix);
+    // Closes the side file so that others may read it; it stays where it is
+    // until placed or discarded. False when what was buffered could not be
+    // written.
+    bool Close();
 
 private:
-    bool Close();
     std::string target;
     std::string path;
     CFileHandle handle;
     FILE* stream = nullptr;
 };
-
-// Moves the file at `path` aside to `path` + `suffix` (or the next numbered
-// name, as above; beside `besides` instead of `path` when given), never
-// over another file. The new name, or nothing.
-std::string MoveAside(const std::string& path, const char* suffix, const std::string& besides = "");

@@ -6,15 +6,14 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/record_lines.h"
 #include "core/file_system.h"
 #include "core/log.h"
-#include "core/side_file.h"
 #include "core/program_folder.h"
 #include "core/window_operations.h"
 #include "install/catalogue_message.h"
 #include "install/checked_items.h"
 #include "install/look_ahead.h"
+#include "install/staging_folder.h"
 #include "install/pak0_copy.h"
 #include "install/unpack_archive.h"
 #include "settings/settings.h"
@@ -54,7 +53,7 @@ DownloadReport DownloadReportOf(CInstallRun& run)
 {
     CProgress& progress = run.progress;
     CWindowOperations& window = run.window;
-    const std::string& name = run.currentItemName;
+    const std::string& name = run.currentFileName;
     ProgressMark firstByte = progress.MarkProgress();
     DownloadReport report;
     report.startingAnew = [&progress, &window, &name, firstByte] {
@@ -70,129 +69,64 @@ DownloadReport DownloadReportOf(CInstallRun& run)
 
 namespace {
 
-// The file at its turn, as the one-at-a-time run fetches it: what is being
-// fetched ahead counts only where that run comes to the same: the file is
-// not there already, and a side file can be made beside it now. Otherwise
-// it is fetched now, as that run would.
-DownloadOutcome DownloadAtTurn(CInstallRun& run, const std::string& urlLine, const std::string& localPath,
-                               std::shared_ptr<CFetchAhead> ahead)
+// A file at its turn, as the one-at-a-time run takes it: refused, there
+// already, or fetched (ahead, or now), then placed by one rename or
+// unpacked from where it was staged. False when it was not obtained.
+bool InstallFile(CInstallRun& run, const std::string& itemName, size_t index)
 {
-    const DownloadReport report = DownloadReportOf(run);
-    if (AlreadyDownloaded(localPath, run.progress.itemSize)) {
-        if (ahead)
-            ahead->Cancel();
-        return DownloadOutcome::present;
-    }
-    // A fetch that is over has its side file moved beside the file now; one
-    // under way moves it when it ends, once a side file is seen to be possible.
-    bool beside = false;
-    if (ahead) {
-        bool usable;
-        if (ahead->Done()) {
-            usable = !ahead->CannotWrite() &&
-                     (ahead->side.Path().empty() || (beside = ahead->side.MoveBeside(localPath, kArrivingSuffix)));
-        } else {
-            CSideFile probe;
-            usable = probe.Create(localPath, kArrivingSuffix);
-        }
-        if (!usable) {
-            ahead->Cancel();
-            ahead.reset();
-        }
-    }
-    if (!ahead)
-        return FetchAndPlace(run.network, urlLine, localPath, report, run.stop);
-    FetchResult result = ahead->Replay(report, run.stop);
-    if (!result.whole)
-        return DownloadOutcome::failed;
-    if (!beside && !ahead->side.MoveBeside(localPath, kArrivingSuffix)) {
-        theLog.WriteFormatted("Can't replace file %s", localPath.c_str());
-        return DownloadOutcome::failed;
-    }
-    return PlaceDownload(ahead->side, localPath) ? DownloadOutcome::transferred : DownloadOutcome::failed;
-}
-
-// The local name of a record's file (after its first URL's last "/") and
-// where the run puts it; the reason when the path is refused.
-const char* RecordTarget(const CInstallRun& run, const std::string& recordFolder, const std::string& urlLine,
-                         std::string& fileName, std::string& localPath)
-{
-    fileName = FileNameOf(SplitUrls(urlLine).front());
-    return RecordFilePath(run.installPath, recordFolder, fileName, localPath);
-}
-
-// Downloads one file of an item and unpacks it when it is an archive.
-// False when the file was not obtained.
-bool InstallFile(CInstallRun& run, const std::string& itemName, const std::string& recordFolder,
-                 const std::string& urlLine, int32_t size)
-{
-    std::shared_ptr<CFetchAhead> ahead = run.lookAhead ? run.lookAhead->Take(run.fileIndex) : nullptr;
-    ++run.fileIndex;
+    const PlannedFile& file = run.plan.files[index];
     CProgress& progress = run.progress;
-    progress.itemSize = static_cast<uint32_t>(size);
+    progress.itemSize = static_cast<uint32_t>(file.declaredSize);
     progress.itemBytes = 0;
+    progress.itemIsArchive = file.archive;
+    run.currentFileName = file.fileName;
     theLog.WriteBlankLines(1);
     theLog.WriteFormatted("Item name: %s", itemName.c_str());
-    theLog.WriteFormatted("Item size: %i", size);
-
-    // The catalogue names both; neither may lead out of the installation folder.
-    std::string localPath;
-    const char* refused = RecordTarget(run, recordFolder, urlLine, run.currentItemName, localPath);
-    progress.itemIsArchive = IsArchiveName(run.currentItemName);
-    if (const char* reason = refused) {
-        std::string named = recordFolder.empty() ? "" : recordFolder + "\\";
-        theLog.WriteFormatted("Refused path: %s (it holds %s)", (named + run.currentItemName).c_str(), reason);
+    theLog.WriteFormatted("Item size: %i", file.declaredSize);
+    if (file.refusal) {
+        std::string named = file.recordFolder.empty() ? "" : file.recordFolder + "\\";
+        theLog.WriteFormatted("Refused path: %s (it holds %s)", (named + file.fileName).c_str(), file.refusal);
+        run.lookAhead->Pass(index);
         return false;
     }
     // Only the last level is made: its parents must be there.
-    std::string folder = localPath.substr(0, localPath.size() - run.currentItemName.size());
-    if (!folder.empty())
-        MakeFolder(folder);
-
-    DownloadOutcome downloaded = run.lookAhead
-                                     ? DownloadAtTurn(run, urlLine, localPath, std::move(ahead))
-                                     : DownloadFile(run.network, urlLine, localPath, progress.itemSize, DownloadReportOf(run), run.stop);
-    // Already there: it counts as if it had just come.
-    if (downloaded == DownloadOutcome::present)
+    std::string folder = file.target.substr(0, file.target.size() - file.fileName.size());
+    bool folderThere = folder.empty() || MakeFolder(folder);
+    if (AlreadyDownloaded(file.target, progress.itemSize)) {
+        run.lookAhead->Pass(index);
+        // Already there: it counts as if it had just come.
         progress.AddReceived(progress.itemSize);
-    if (downloaded != DownloadOutcome::transferred)
-        return downloaded == DownloadOutcome::present;
+        return true;
+    }
+
+    const DownloadReport report = DownloadReportOf(run);
+    // Where there is no folder for it, the file is fetched at its turn beside
+    // its target all the same, and fails on its first block as it always has.
+    std::shared_ptr<CFileFetch> fetch = run.lookAhead->FetchAtTurn(index, report, folderThere ? "" : file.target);
+    if (!fetch->Wait().whole)
+        return false;
+    if (!file.archive && !PlaceDownload(fetch->side, file.target))
+        return false;
     theLog.WriteFormatted("Status: %i (TotalBytesGained: %i)", static_cast<int>(run.window.OverallProgress()),
                           static_cast<int>(progress.doneBytes));
-    if (!progress.itemIsArchive)
+    if (!file.archive)
         return true;
-    UnpackOutcome unpacked = UnpackArchive(localPath, progress, run.window, run.stop);
+    // Unpacked from where it was staged: it never lies at its target, so a
+    // run cut short leaves nothing there that could pass for it.
+    fetch->side.Close();
+    UnpackOutcome unpacked = UnpackArchive(fetch->side.Path(), file.target, progress, run.window, run.stop);
     theLog.WriteFormatted("Unzipped, (TotalBytesGained: %i )", static_cast<int>(progress.doneBytes));
     progress.lastUnzipPercent = 0;
     return unpacked == UnpackOutcome::unpacked;
 }
 
-// Every file of the chosen items in the run's order, with where it goes.
-std::vector<PlannedFile> PlanFiles(const CInstallRun& run, const std::vector<std::string>& names)
+void InstallItem(CInstallRun& run, const PlannedItem& item)
 {
-    std::vector<PlannedFile> files;
-    for (const std::string& name : names) {
-        for (const FileRecord& record : run.catalogue.ItemFiles(name)) {
-            PlannedFile file;
-            file.urlLine = record.urlLine;
-            file.declaredSize = static_cast<uint32_t>(record.size);
-            std::string fileName;
-            if (RecordTarget(run, record.folder, record.urlLine, fileName, file.localPath))
-                file.localPath.clear();
-            files.push_back(file);
-        }
-    }
-    return files;
-}
-
-void InstallItem(CInstallRun& run, const std::string& name)
-{
-    run.currentItemName.clear();
+    run.currentFileName.clear();
     run.progress.ResetItemProgress();
-    run.window.SetInfoTexts(name, run.catalogue.ItemDescription(name));
-    std::vector<FileRecord> files = run.catalogue.ItemFiles(name);
-    for (size_t i = 0; i < files.size() && !run.stop; ++i) {
-        if (!InstallFile(run, name, files[i].folder, files[i].urlLine, files[i].size))
+    run.window.SetInfoTexts(item.name, item.description);
+    for (size_t i = 0; i < item.fileCount && !run.stop; ++i) {
+        if (!InstallFile(run, item.name, item.firstFile + i))
             run.someItemFailed = true;
     }
 }
@@ -256,18 +190,19 @@ void RunInstall(CInstallRun& run)
     theLog.WriteBlankLines(1);
     theLog.WriteFormatted("Install path: %s", run.installPath.c_str());
     theLog.WriteFormatted("Total bytes: %i", static_cast<int>(run.progress.totalBytes));
-    if (run.transfers > 1)
+    run.plan = PlanInstall(run.catalogue, choice.names, run.installPath);
+    {
+        CStagingFolder staging(run.installPath);
         // The run's own file is one of the transfers.
-        run.lookAhead = std::make_unique<CLookAhead>(run.network, PlanFiles(run, choice.names), run.installPath,
-                                                     run.transfers - 1, run.stop);
-
-    for (const std::string& name : choice.names) {
-        if (run.stop)
-            break;
-        InstallItem(run, name);
+        run.lookAhead = std::make_unique<CLookAhead>(run.network, run.plan.files, staging, run.transfers - 1, run.stop);
+        for (const PlannedItem& item : run.plan.items) {
+            if (run.stop)
+                break;
+            InstallItem(run, item);
+        }
+        // Nothing is fetched ahead any more, and nothing fetched is left behind.
+        run.lookAhead.reset();
     }
-    // Nothing is fetched ahead any more, and nothing fetched is left behind.
-    run.lookAhead.reset();
     if (run.stop) {
         // The window is gone; what was not finished is fetched again by the next run.
         theLog.WriteLine("Installation stopped.");

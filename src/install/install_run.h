@@ -5,6 +5,7 @@
 
 #include "core/progress.h"
 #include "core/workers.h"
+#include "install/install_plan.h"
 
 class CCatalogue;
 class CLookAhead;
@@ -38,11 +39,12 @@ public:
     int transfers = 1;
 
     CProgress progress;
-    std::string currentItemName;  // the current file, as the status line names it
+    std::string currentFileName;  // the current file, as the status line names it
     bool someItemFailed = false;
-    // The files after the current one, fetched while it is worked on.
+    InstallPlan plan;
+    // Fetches the plan's files in its order, those after the current one
+    // while it is worked on.
     std::unique_ptr<CLookAhead> lookAhead;
-    size_t fileIndex = 0;  // of the current file, in the run's order
 };
 
 struct DownloadReport;

@@ -1,26 +1,13 @@
 #include "install/look_ahead.h"
 
-#include <chrono>
-#include <windows.h>
-
 #include "core/file_system.h"
+#include "install/staging_folder.h"
 
 namespace {
 
 constexpr size_t kFilesAhead = 8;
 constexpr uint64_t kBytesAhead = 256ull << 20;
 constexpr int kPerHost = 6;
-// How often the run, waiting for a file under way, passes on the bytes that
-// arrived meanwhile and looks at the window's stop request: about as often as
-// the window shows them.
-constexpr auto kTellEvery = std::chrono::milliseconds(16);
-
-// Inside the installation folder: the same disk, so a file fetched ahead
-// reaches its place by a rename.
-std::string AheadFolder(const std::string& installPath)
-{
-    return (installPath.empty() ? "" : installPath + "\\") + "~tavrin-ahead";
-}
 
 // The host of a record's first URL, as the connections to it count.
 std::string HostOf(const std::string& urlLine)
@@ -33,86 +20,77 @@ std::string HostOf(const std::string& urlLine)
 
 }  // namespace
 
-void CFetchAhead::Add(Event event)
+void CFileFetch::Deliver(const Event& event, const DownloadReport& report)
 {
-    bool received = event.kind == Event::received;
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        // Blocks run together, only their sum counts, unless the run has
-        // told the last one already.
-        if (received && events.size() > told && events.back().kind == Event::received)
-            events.back().bytes += event.bytes;
-        else
-            events.push_back(std::move(event));
-    }
-    // A waiting run collects received bytes on its own beat: woken for each
-    // block, it cost two trips through the Wine server a block.
-    if (!received)
-        added.notify_all();
+    if (event.kind == Event::line)
+        report.Line(event.text);
+    else if (event.kind == Event::startingAnew && report.startingAnew)
+        report.startingAnew();
+    else if (event.kind == Event::received && report.received)
+        report.received(event.bytes);
 }
 
-void CFetchAhead::Fetch(CNetwork& network, const PlannedFile& file, const std::string& stagedPath)
+void CFileFetch::Tell(Event event)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    if (attached) {
+        Deliver(event, *attached);
+        return;
+    }
+    // Until the run comes to the file only the sum of the blocks counts.
+    if (event.kind == Event::received && !kept.empty() && kept.back().kind == Event::received)
+        kept.back().bytes += event.bytes;
+    else
+        kept.push_back(std::move(event));
+}
+
+void CFileFetch::Attach(const DownloadReport& report)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    for (const Event& event : kept)
+        Deliver(event, report);
+    kept.clear();
+    attached = &report;
+}
+
+void CFileFetch::Fetch(CNetwork& network, const PlannedFile& file, const std::string& stagedPath,
+                       const StopRequest& stop)
 {
     DownloadReport report;
-    report.line = [this](const std::string& text) { Add({Event::line, text, 0}); };
-    report.startingAnew = [this] { Add({Event::startingAnew, "", 0}); };
-    report.received = [this](uint32_t bytes) { Add({Event::received, "", bytes}); };
-    FetchResult fetched = FetchFile(network, file.urlLine, stagedPath, side, report, cancel);
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        result = fetched;
-        done = true;
-    }
-    added.notify_all();
+    report.line = [this](const std::string& text) { Tell({Event::line, text, 0}); };
+    report.startingAnew = [this] { Tell({Event::startingAnew, "", 0}); };
+    report.received = [this](uint32_t bytes) { Tell({Event::received, "", bytes}); };
+    FetchResult fetched = FetchFile(network, file.urlLine, stagedPath, side, report, stop, &cancel);
+    std::lock_guard<std::mutex> hold(lock);
+    result = fetched;
+    done = true;
+    ended.notify_all();
 }
 
-bool CFetchAhead::Done()
+FetchResult CFileFetch::Wait()
+{
+    std::unique_lock<std::mutex> hold(lock);
+    ended.wait(hold, [this] { return done; });
+    return result;
+}
+
+bool CFileFetch::Done()
 {
     std::lock_guard<std::mutex> hold(lock);
     return done;
 }
 
-bool CFetchAhead::CannotWrite()
+bool CFileFetch::CannotWrite()
 {
     std::lock_guard<std::mutex> hold(lock);
     return done && result.cannotWrite;
 }
 
-FetchResult CFetchAhead::Replay(const DownloadReport& report, const StopRequest& stop)
+CLookAhead::CLookAhead(CNetwork& network, const std::vector<PlannedFile>& files, const CStagingFolder& staging,
+                       int transfers, const StopRequest& stop)
+    : network(network), files(files), staging(staging), stop(stop), fetches(files.size()),
+      taken(files.size(), false)
 {
-    std::unique_lock<std::mutex> hold(lock);
-    for (;;) {
-        if (told < events.size()) {
-            // Told outside the lock: the transfer goes on meanwhile.
-            Event event = events[told++];
-            hold.unlock();
-            if (event.kind == Event::line)
-                report.Line(event.text);
-            else if (event.kind == Event::startingAnew && report.startingAnew)
-                report.startingAnew();
-            else if (event.kind == Event::received && report.received)
-                report.received(event.bytes);
-            hold.lock();
-            continue;
-        }
-        if (done)
-            return result;
-        if (stop) {
-            cancel = true;
-            added.wait(hold, [this] { return done; });
-            return FetchResult();
-        }
-        added.wait_for(hold, kTellEvery);
-    }
-}
-
-CLookAhead::CLookAhead(CNetwork& network, std::vector<PlannedFile> planned, const std::string& installPath, int transfers,
-                       const StopRequest& stop)
-    : network(network), files(std::move(planned)), fetches(files.size()), taken(files.size(), false),
-      folder(AheadFolder(installPath)), stop(stop)
-{
-    CreateDirectoryA(folder.c_str(), nullptr);
-    SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_HIDDEN);
     for (int i = 0; i < transfers; ++i)
         workers.emplace_back([this] { Work(); });
 }
@@ -123,7 +101,6 @@ CLookAhead::~CLookAhead()
     for (std::thread& worker : workers)
         worker.join();
     fetches.clear();  // their side files go with them
-    RemoveDirectoryA(folder.c_str());
 }
 
 void CLookAhead::EndAll()
@@ -131,7 +108,7 @@ void CLookAhead::EndAll()
     {
         std::lock_guard<std::mutex> hold(lock);
         ending = true;
-        for (const std::shared_ptr<CFetchAhead>& fetch : fetches)
+        for (const std::shared_ptr<CFileFetch>& fetch : fetches)
             if (fetch)
                 fetch->Cancel();
     }
@@ -149,12 +126,13 @@ bool CLookAhead::MayStart(size_t index) const
     for (size_t i = turn; i < index; ++i) {
         if (!fetches[i] || taken[i])
             continue;
-        bytesAhead += files[i].declaredSize;
+        bytesAhead += static_cast<uint32_t>(files[i].declaredSize);
         if (!fetches[i]->Done() && HostOf(files[i].urlLine) == host)
             ++sameHost;
     }
     // One file may always be under way, however large.
-    if (bytesAhead > 0 && bytesAhead + file.declaredSize > kBytesAhead)
+    uint32_t size = static_cast<uint32_t>(file.declaredSize);
+    if (bytesAhead > 0 && bytesAhead + size > kBytesAhead)
         return false;
     return sameHost < kPerHost;
 }
@@ -176,19 +154,19 @@ void CLookAhead::Work()
         size_t index = nextToStart++;
         const PlannedFile& file = files[index];
         // Refused, or there already: its turn decides, and nothing is fetched.
-        std::optional<uint64_t> onDisk = file.localPath.empty() ? std::nullopt : FileSizeOf(file.localPath);
-        if (file.localPath.empty() || (onDisk && *onDisk == file.declaredSize))
+        std::optional<uint64_t> onDisk = file.target.empty() ? std::nullopt : FileSizeOf(file.target);
+        if (file.target.empty() || (onDisk && *onDisk == static_cast<uint32_t>(file.declaredSize)))
             continue;
-        auto fetch = std::make_shared<CFetchAhead>();
+        auto fetch = std::make_shared<CFileFetch>();
         fetches[index] = fetch;
         hold.unlock();
-        fetch->Fetch(network, file, folder + "\\" + std::to_string(index));
+        fetch->Fetch(network, file, staging.FileFor(index), stop);
         hold.lock();
         changed.notify_all();
     }
 }
 
-std::shared_ptr<CFetchAhead> CLookAhead::Take(size_t index)
+std::shared_ptr<CFileFetch> CLookAhead::Take(size_t index)
 {
     std::lock_guard<std::mutex> hold(lock);
     turn = index;
@@ -197,4 +175,28 @@ std::shared_ptr<CFetchAhead> CLookAhead::Take(size_t index)
     taken[index] = true;
     changed.notify_all();
     return std::move(fetches[index]);
+}
+
+void CLookAhead::Pass(size_t index)
+{
+    if (std::shared_ptr<CFileFetch> fetch = Take(index))
+        fetch->Cancel();
+}
+
+std::shared_ptr<CFileFetch> CLookAhead::FetchAtTurn(size_t index, const DownloadReport& report,
+                                                    const std::string& besides)
+{
+    std::shared_ptr<CFileFetch> fetch = Take(index);
+    if (fetch && (fetch->CannotWrite() || !besides.empty())) {
+        fetch->Cancel();
+        fetch.reset();
+    }
+    if (fetch) {
+        fetch->Attach(report);
+        return fetch;
+    }
+    fetch = std::make_shared<CFileFetch>();
+    fetch->Attach(report);
+    fetch->Fetch(network, files[index], besides.empty() ? staging.FileFor(index) : besides, stop);
+    return fetch;
 }

@@ -9,84 +9,87 @@
 
 #include "core/side_file.h"
 #include "core/workers.h"
+#include "install/install_plan.h"
 #include "transfer/file_download.h"
 
 class CNetwork;
+class CStagingFolder;
 
-// A file of the run, in the run's order.
-struct PlannedFile {
-    std::string urlLine;
-    std::string localPath;  // empty when the record's path is refused: never fetched ahead
-    uint32_t declaredSize = 0;
-};
-
-// A file being fetched, or fetched, ahead of its turn: what its download
-// reports, kept in order for the run to tell when its turn comes, and the
-// file, in a side file of its own until the run places it.
-class CFetchAhead {
+// One file's fetch into its staged side file. What the download reports is
+// kept until the run's turn comes to the file, then told to the run as it
+// happens.
+class CFileFetch {
 public:
+    // On the thread that fetches: a look-ahead thread, or the run's own.
+    void Fetch(CNetwork& network, const PlannedFile& file, const std::string& stagedPath, const StopRequest& stop);
+    // On the run's thread at the file's turn: tells `report` what was kept,
+    // in order, and everything after as it comes. `report` must last until
+    // the fetch is over.
+    void Attach(const DownloadReport& report);
+    // Waits for the fetch to end; its result (not whole after a stop).
+    FetchResult Wait();
+    bool Done();
+    // Over, and an attempt failed on this side (the file could not be made or
+    // written): the one-at-a-time run would not have come to the same.
+    bool CannotWrite();
+    // Ends the transfer at its next check; what it fetched is thrown away.
+    void Cancel() { cancel = true; }
+
+    CSideFile side;  // the staged file; the run's once the fetch is over
+
+private:
     struct Event {
         enum Kind { line, startingAnew, received } kind;
         std::string text;
         uint32_t bytes;
     };
+    void Tell(Event event);
+    static void Deliver(const Event& event, const DownloadReport& report);
 
-    // On the transfer's thread.
-    void Fetch(CNetwork& network, const PlannedFile& file, const std::string& stagedPath);
-    // On the run's thread: tells `report` what the download reported, in
-    // order, as it comes, until the download is over or `stop` is set.
-    // The download's result; not whole after a stop.
-    FetchResult Replay(const DownloadReport& report, const StopRequest& stop);
-    bool Done();
-    // Over, and an attempt failed on this side (the file could not be made
-    // or written): the one-at-a-time run would not have come to the same.
-    bool CannotWrite();
-    // Ends the transfer at its next check; what it fetched is thrown away.
-    void Cancel() { cancel = true; }
-
-    CSideFile side;  // the run's once Replay has returned
-
-private:
-    void Add(Event event);
     std::mutex lock;
-    std::condition_variable added;
-    std::vector<Event> events;
-    size_t told = 0;  // events the run has told
+    std::condition_variable ended;
+    std::vector<Event> kept;
+    const DownloadReport* attached = nullptr;
     bool done = false;
     FetchResult result;
     StopRequest cancel{false};
 };
 
-// Fetches the files after the current one side by side while the run works
-// on it (installs it, unpacks it): up to `transfers` at once beside the
-// run's own, 6 to one host,
-// 8 files or 256 MB ahead. The files arrive in a hidden folder of the
-// installation folder; the run takes each at its turn, in order, and
-// decides then what the one-at-a-time run would decide.
+// The run's files fetched in its order: up to `transfers` of those after
+// the current one side by side while the run works on it, 8 files or 256 MB
+// ahead. The run takes each at its turn, in order, and decides then what the
+// one-at-a-time run would decide; with no transfers ahead, each file is
+// fetched at its turn on the run's thread, by the same fetch.
 class CLookAhead {
 public:
-    CLookAhead(CNetwork& network, std::vector<PlannedFile> files, const std::string& installPath, int transfers,
-               const StopRequest& stop);
-    ~CLookAhead();  // ends the transfers and removes what was not taken
+    CLookAhead(CNetwork& network, const std::vector<PlannedFile>& files, const CStagingFolder& staging,
+               int transfers, const StopRequest& stop);
+    ~CLookAhead();  // ends the fetches and throws away what was not taken
     CLookAhead(const CLookAhead&) = delete;
     CLookAhead& operator=(const CLookAhead&) = delete;
 
-    // The run's turn has come to file `index` (each index once, in order):
-    // its fetch, under way or over; null when it was not started, and the
-    // run fetches the file itself.
-    std::shared_ptr<CFetchAhead> Take(size_t index);
+    // The turn of file `index` (each index once, in order): its fetch, told
+    // to `report` from now on and over. The one fetched ahead, or, when
+    // none was or it could not write its file, one made now; made now beside
+    // `besides` instead of staged, when given.
+    std::shared_ptr<CFileFetch> FetchAtTurn(size_t index, const DownloadReport& report,
+                                            const std::string& besides = "");
+    // The turn of file `index`, which is not to be fetched: refused, or there
+    // already.
+    void Pass(size_t index);
 
 private:
+    std::shared_ptr<CFileFetch> Take(size_t index);
     void Work();
     bool MayStart(size_t index) const;
     void EndAll();
 
     CNetwork& network;
-    std::vector<PlannedFile> files;
-    std::vector<std::shared_ptr<CFetchAhead>> fetches;
-    std::vector<bool> taken;
-    std::string folder;
+    const std::vector<PlannedFile>& files;
+    const CStagingFolder& staging;
     const StopRequest& stop;
+    std::vector<std::shared_ptr<CFileFetch>> fetches;
+    std::vector<bool> taken;
     std::mutex lock;
     std::condition_variable changed;
     size_t nextToStart = 0;

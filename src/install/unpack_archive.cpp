@@ -22,13 +22,13 @@ using OpenArchive = std::unique_ptr<ZipHandle, ZipCloser>;
 // The bars move by the compressed bytes of each entry against the archive's
 // size: a first pass for the total of the unpacked sizes would read every
 // entry's header twice.
-// `name` is the archive's own, for the log; `source` where it lies now.
-UnpackOutcome ExtractEntries(const std::string& source, const std::string& name, const std::string& folder,
+// `archiveName` names it in the log; `source` is where it lies.
+UnpackOutcome ExtractEntries(const std::string& source, const std::string& archiveName, const std::string& folder,
                              CProgress& progress, CWindowOperations& window, const StopRequest& stop)
 {
     OpenArchive archive(ZipOpenFile(source.c_str(), nullptr));
     if (!archive) {
-        theLog.WriteFormatted("Can't open archive %s", name.c_str());
+        theLog.WriteFormatted("Can't open archive %s", archiveName.c_str());
         return UnpackOutcome::failed;
     }
     ZipEntryInfo entry;
@@ -82,22 +82,15 @@ bool RemoveArchive(const std::string& path)
 
 }  // namespace
 
-UnpackOutcome UnpackArchive(const std::string& path, CProgress& progress, CWindowOperations& window,
-                            const StopRequest& stop)
+UnpackOutcome UnpackArchive(const std::string& staged, const std::string& target, CProgress& progress,
+                            CWindowOperations& window, const StopRequest& stop)
 {
-    size_t nameStart = NameStart(path);
-    std::string folder = nameStart == 0 ? "" : path.substr(0, nameStart - 1) + "/";
-
-    // Unpacked under another name: an archive cut off half way, even by the
-    // end of the process, is then no longer there with its declared size.
-    // Never over another file: one of that name may be the player's.
-    std::string working = MoveAside(path, zipSideSuffix);
-    const std::string& source = working.empty() ? path : working;
-
-    UnpackOutcome outcome = ExtractEntries(source, path, folder, progress, window, stop);
-    if (RemoveArchive(source))
+    size_t nameStart = NameStart(target);
+    std::string folder = nameStart == 0 ? "" : target.substr(0, nameStart - 1) + "/";
+    UnpackOutcome outcome = ExtractEntries(staged, target, folder, progress, window, stop);
+    if (RemoveArchive(staged))
         theLog.WriteLine("Delete file");
     else
-        theLog.WriteFormatted("Failed to delete file %s", path.c_str());
+        theLog.WriteFormatted("Failed to delete file %s", target.c_str());
     return outcome;
 }

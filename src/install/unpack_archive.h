@@ -12,9 +12,9 @@ enum class UnpackOutcome {
     stopped,   // the stop request came between two entries
 };
 
-// Unpacks the downloaded archive at `path` (its caller has judged it one by
-// its name) entry by entry into its own folder, moving both bars and naming
-// each entry in the status line, and removes it whatever the outcome, so
-// that a later run fetches it again instead of taking it as present.
-UnpackOutcome UnpackArchive(const std::string& path, CProgress& progress, CWindowOperations& window,
-                            const StopRequest& stop);
+// Unpacks the downloaded archive at `staged` (its caller has judged it one
+// by its name) entry by entry into the folder of its `target`, moving both
+// bars and naming each entry in the status line, and removes it whatever the
+// outcome; the log names it by its target.
+UnpackOutcome UnpackArchive(const std::string& staged, const std::string& target, CProgress& progress,
+                            CWindowOperations& window, const StopRequest& stop);

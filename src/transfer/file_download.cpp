@@ -48,8 +48,13 @@ int FinishAttempt(int code, DownloadTarget& target)
 // the same handle asks for the rest. A server that cannot give the rest of
 // the same file gets one more fresh attempt, without resuming. True when the
 // file came whole.
-bool DownloadFrom(CNetwork& network, const TransferRequest& request, DownloadTarget& target, const DownloadReport& report,
-                  const StopRequest& stop, bool& cannotWrite)
+bool Stopped(const TransferRequest& request)
+{
+    return (request.stop && *request.stop) || (request.cancel && *request.cancel);
+}
+
+bool DownloadFrom(CNetwork& network, const TransferRequest& request, DownloadTarget& target,
+                  const DownloadReport& report, bool& cannotWrite)
 {
     for (bool mayResume = true;;) {
         // What an earlier attempt wrote is thrown away, and uncounted.
@@ -70,7 +75,7 @@ bool DownloadFrom(CNetwork& network, const TransferRequest& request, DownloadTar
 
         bool startAnew = false;
         uint64_t resumedAt = 0;
-        while (mayResume && length && BrokeOff(code) && !stop && target.file && target.bytes > resumedAt) {
+        while (mayResume && length && BrokeOff(code) && !Stopped(request) && target.file && target.bytes > resumedAt) {
             resumedAt = target.bytes;
             report.Line(Formatted("Connecting error: %i (%i)", code, static_cast<int>(target.bytes)));
             ResumeResult resumed = ResumeTransfer(network, transfer, resumedAt, *length);
@@ -122,7 +127,7 @@ bool AlreadyDownloaded(const std::string& localPath, uint32_t declaredSize)
 }
 
 FetchResult FetchFile(CNetwork& network, const std::string& urlLine, const std::string& sideOf, CSideFile& side,
-                      const DownloadReport& report, const StopRequest& stop)
+                      const DownloadReport& report, const StopRequest& stop, const StopRequest* cancel)
 {
     DownloadTarget target;
     target.path = sideOf.c_str();
@@ -134,15 +139,16 @@ FetchResult FetchFile(CNetwork& network, const std::string& urlLine, const std::
     request.write = WriteToFile;
     request.target = &target;
     request.stop = &stop;
+    request.cancel = cancel;
     FetchResult result;
     for (const std::string& url : SplitUrls(urlLine)) {
         request.url = url;
-        if (DownloadFrom(network, request, target, report, stop, result.cannotWrite)) {
+        if (DownloadFrom(network, request, target, report, result.cannotWrite)) {
             result.whole = true;
             return result;
         }
-        // The window is closing: no further URL, the run is over.
-        if (stop)
+        // The window is closing, or the file is no longer wanted: no further URL.
+        if (Stopped(request))
             break;
     }
     return result;
@@ -150,28 +156,8 @@ FetchResult FetchFile(CNetwork& network, const std::string& urlLine, const std::
 
 bool PlaceDownload(CSideFile& side, const std::string& localPath)
 {
-    if (side.Place(true))
+    if (side.PlaceAt(localPath))
         return true;
     theLog.WriteFormatted("Can't replace file %s", localPath.c_str());
     return false;
-}
-
-DownloadOutcome FetchAndPlace(CNetwork& network, const std::string& urlLine, const std::string& localPath, const DownloadReport& report,
-                              const StopRequest& stop)
-{
-    // The file arrives under a name of its own and takes the place of one
-    // already there only once it is whole: a download that fails, or a
-    // window closed half way, leaves the player's old file as it was.
-    CSideFile side;
-    if (!FetchFile(network, urlLine, localPath, side, report, stop).whole)
-        return DownloadOutcome::failed;
-    return PlaceDownload(side, localPath) ? DownloadOutcome::transferred : DownloadOutcome::failed;
-}
-
-DownloadOutcome DownloadFile(CNetwork& network, const std::string& urlLine, const std::string& localPath, uint32_t declaredSize,
-                             const DownloadReport& report, const StopRequest& stop)
-{
-    if (AlreadyDownloaded(localPath, declaredSize))
-        return DownloadOutcome::present;
-    return FetchAndPlace(network, urlLine, localPath, report, stop);
 }

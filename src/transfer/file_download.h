@@ -6,12 +6,6 @@
 #include "core/workers.h"
 #include "transfer/file_write.h"
 
-enum class DownloadOutcome {
-    present,      // already on disk with its declared size; nothing was fetched
-    transferred,  // one of the URLs delivered it whole
-    failed,       // every URL failed, or the stop request ended the attempt
-};
-
 // What a file download tells its caller as it goes, for the caller to show.
 struct DownloadReport {
     // An attempt starts the file from its first byte: what earlier attempts
@@ -40,18 +34,9 @@ struct FetchResult {
 // is made beside `sideOf` when the first data arrive. An attempt that
 // breaks off after bringing data is resumed from where it broke off, on the
 // same handle. An error answer of the server is a failed attempt: its page
-// is never stored.
+// is never stored. The program's `stop`, or `cancel` when given, ends it.
 FetchResult FetchFile(CNetwork& network, const std::string& urlLine, const std::string& sideOf, CSideFile& side,
-                      const DownloadReport& report, const StopRequest& stop);
-// Moves the whole file in `side` over `localPath`; logs when it cannot.
+                      const DownloadReport& report, const StopRequest& stop, const StopRequest* cancel = nullptr);
+// Moves the whole file in `side` over `localPath` by one rename (it was
+// made on the same disk); logs when it cannot.
 bool PlaceDownload(CSideFile& side, const std::string& localPath);
-// FetchFile into a side file of `localPath`, then PlaceDownload.
-DownloadOutcome FetchAndPlace(CNetwork& network, const std::string& urlLine, const std::string& localPath, const DownloadReport& report,
-                              const StopRequest& stop);
-
-// Downloads the file of one catalogue record to `localPath`, unless it is
-// there with `declaredSize` already (FetchAndPlace). The
-// file comes under a name of its own beside `localPath` and replaces what
-// is there only once it is whole.
-DownloadOutcome DownloadFile(CNetwork& network, const std::string& urlLine, const std::string& localPath, uint32_t declaredSize,
-                             const DownloadReport& report, const StopRequest& stop);

@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <functional>
 
-class CSideFile;
+#include "core/file_system.h"
 
-// Added to a file's name while it arrives.
-constexpr char kArrivingSuffix[] = ".download";
+class CSideFile;
 
 // Told of every block written to a file, with its size in bytes.
 using ReceivedCallback = std::function<void(uint32_t bytes)>;

@@ -11,9 +11,11 @@
 
 namespace {
 
-int StopCheck(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int StopCheck(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return stop && static_cast<const StopRequest*>(stop)->load() ? 1 : 0;
+    const TransferRequest& request = *static_cast<const TransferRequest*>(data);
+    bool stopped = (request.stop && *request.stop) || (request.cancel && *request.cancel);
+    return stopped ? 1 : 0;
 }
 
 }  // namespace
@@ -30,7 +32,7 @@ void ApplyTransferRecipe(CEasyHandle& handle, const TransferRequest& request, co
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.totalSeconds);
     // The write callback never runs while a server is silent; this check does.
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopCheck);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<StopRequest*>(request.stop));
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<TransferRequest*>(&request));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     // Under Wine each receive is a trip through the server: libcurl's default
     // of 16 KB made a download four times slower, and the curl tool's 100 KB

@@ -20,6 +20,8 @@ struct TransferRequest {
     long stallSeconds = 5;  // less than 1 byte a second for this long ends the attempt
     long totalSeconds = 0;  // the whole attempt may last this long; 0 for no limit
     const StopRequest* stop = nullptr;
+    // A second reason to end: a fetch of its own that is no longer wanted.
+    const StopRequest* cancel = nullptr;
     // An answer of 400 or above ends the attempt (libcurl's code 22) before
     // any of its body is written. The catalogue fetch leaves it off: its
     // parser refuses an error page on its own.
@@ -34,12 +36,14 @@ constexpr int kTransferStopped = 42;
 
 // Sets every option of the recipe on `handle`: the URL, 5 s to connect, the
 // write callback and its target, the stall limit, blocks of up to 100 KB,
-// a stop check that libcurl runs between blocks and while it waits, and the
+// a stop check (of `stop` and `cancel`) that libcurl runs between blocks and
+// while it waits, and the
 // authorities of https servers (the request's, else SystemAuthorities()),
 // and the network's kept TLS sessions.
 // Authorities that libcurl refuses fail an https transfer with libcurl's
 // code when it is performed, and keep an http one from being redirected
 // to https.
+// `request` must last as long as the transfer.
 void ApplyTransferRecipe(CEasyHandle& handle, const TransferRequest& request, const CNetwork& network);
 // One attempt at `url` on a handle of its own, with the recipe's defaults
 // (those of a file download), the blocks going to `write` with `target`.

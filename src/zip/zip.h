@@ -24,8 +24,6 @@ const ZipResult zipWrongHandleKind = 0x80000;
 const ZipResult zipInflateFailed = 0x5000000;
 
 const uint32_t zipArchiveKind = 1;
-// Added to an entry's target while the entry is written.
-constexpr char zipSideSuffix[] = ".unpacking";
 const int zipNameSize = 260;
 
 struct ZipEntryInfo {

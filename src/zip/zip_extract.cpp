@@ -43,7 +43,7 @@ bool CreateFor(CSideFile& side, const std::string& path, DWORD attributes)
             return true;
         DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-            return side.Create(path, zipSideSuffix, attributes);
+            return side.Create(path, kUnpackingSuffix, attributes);
         size_t nameStart = NameStart(path);
         if (attempt > 0 || error != ERROR_PATH_NOT_FOUND || nameStart == 0)
             return false;

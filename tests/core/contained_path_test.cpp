@@ -38,6 +38,11 @@ TEST(ContainedPath, EachHostileFormIsRefusedWithItsReason)
         {"Lpt9 .cfg", "a name Windows reserves"},
         {"com1/x", "a name Windows reserves"},
         {"CONOUT$", "a name Windows reserves"},
+        {"tavrin-ahead\\maps.download.txt", nullptr},
+        {"~tavrin-ahead", "a name Tavrin keeps for its own files"},
+        {"~TAVRIN-AHEAD-12\\held", "a name Tavrin keeps for its own files"},
+        {"baseq3\\autoexec.cfg.download", "a name Tavrin keeps for its own files"},
+        {"baseq3/hud.cfg.3.Unpacking. ", "a name Tavrin keeps for its own files"},
     };
     for (const Case& c : cases) {
         const char* reason = UncontainedReason(c.path);

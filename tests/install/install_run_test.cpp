@@ -16,6 +16,7 @@
 #include "support/log_lines.h"
 #include "support/memory_window_operations.h"
 #include "support/test_folder.h"
+#include "support/file_tree.h"
 #include "support/test_server.h"
 #include "support/zip_support.h"
 #include "transfer/network.h"
@@ -82,8 +83,9 @@ bool Contains(const Lines& lines, const std::string& line)
 }
 
 // Runs as the window thread makes them, over a catalogue, settings and a
-// window of the test's own.
-class InstallRun : public ::testing::Test {
+// window of the test's own; every case with one transfer at a time and with
+// eight side by side.
+class InstallRun : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
@@ -119,11 +121,13 @@ protected:
     }
 
     // The run enters the program's folder; the test goes back to its own.
-    void Run()
+    // With the case's transfers unless others are given.
+    void Run(int transfers = 0)
     {
         CInstallRun run(network, window, catalogue, settings, catalogueMessage, nullptr, stop);
         run.pak0Path = pak0Path;
         run.installPath = installPath;
+        run.transfers = transfers ? transfers : GetParam();
         RunInstall(run);
         SetCurrentDirectoryA(folder.Path().c_str());
     }
@@ -144,7 +148,7 @@ protected:
     std::string installPath;
 };
 
-TEST_F(InstallRun, InstallsTheCheckedItemsAndShowsTheMessageOnce)
+TEST_P(InstallRun, InstallsTheCheckedItemsAndShowsTheMessageOnce)
 {
     const std::string mod = Archive("mod.zip");
     const std::string config = "seta sensitivity 3\n";
@@ -208,7 +212,7 @@ TEST_F(InstallRun, InstallsTheCheckedItemsAndShowsTheMessageOnce)
     EXPECT_EQ(FinalStatus(), "Installation finished (100%)");
 }
 
-TEST_F(InstallRun, AnArchiveCountsFourFifthsWhileReceivedAndTheRestWhileUnpacked)
+TEST_P(InstallRun, AnArchiveCountsFourFifthsWhileReceivedAndTheRestWhileUnpacked)
 {
     const std::string many = Archive("many.zip");
     LoadCatalogue(Section("Many", Record("many", many.size(), server.Put("many.zip", many))), "[Many]+\n");
@@ -229,7 +233,7 @@ TEST_F(InstallRun, AnArchiveCountsFourFifthsWhileReceivedAndTheRestWhileUnpacked
 }
 
 // A file already there counts in full, as if it had just come.
-TEST_F(InstallRun, AFileAlreadyThereCountsInTheBars)
+TEST_P(InstallRun, AFileAlreadyThereCountsInTheBars)
 {
     const std::string present(3000, 'p');
     const std::string fetched(1000, 'f');
@@ -251,7 +255,7 @@ TEST_F(InstallRun, AFileAlreadyThereCountsInTheBars)
 
 // Whatever was not obtained, the run goes on with the next file, and the
 // final status shows the lower bar's position, never 100.
-TEST_F(InstallRun, AFileNotObtainedEndsTheRunBelowAHundred)
+TEST_P(InstallRun, AFileNotObtainedEndsTheRunBelowAHundred)
 {
     const std::string notAnArchive = Archive("notazip.zip");
     const std::string broken = Archive("broken.zip");
@@ -306,7 +310,7 @@ TEST_F(InstallRun, AFileNotObtainedEndsTheRunBelowAHundred)
 
 // The taskbar button follows the lower bar while a run lasts, keeps a failed
 // run marked, and the next run starts it afresh.
-TEST_F(InstallRun, TheTaskbarFollowsTheRunAndMarksOneThatFailed)
+TEST_P(InstallRun, TheTaskbarFollowsTheRunAndMarksOneThatFailed)
 {
     const std::string good(3000, 'g');
     const std::string records = Record("", good.size(), server.Put("good.cfg", good));
@@ -337,7 +341,7 @@ TEST_F(InstallRun, TheTaskbarFollowsTheRunAndMarksOneThatFailed)
 // Archives as other tools write them: an entry named "../escaped.txt" lands
 // inside the archive's folder, folder entries without a folder attribute are
 // folders; the run ends at 100 %.
-TEST_F(InstallRun, ArchivesFromOtherToolsUnpackWhole)
+TEST_P(InstallRun, ArchivesFromOtherToolsUnpackWhole)
 {
     const std::string escape = Archive("escape.zip");
     const std::string unmarked = Archive("unmarked.zip");
@@ -357,7 +361,7 @@ TEST_F(InstallRun, ArchivesFromOtherToolsUnpackWhole)
     EXPECT_FALSE(Contains(LogLines(), "At least one item not downloaded."));
 }
 
-TEST_F(InstallRun, WithoutItemsOrPak0TheUserIsAskedToChoose)
+TEST_P(InstallRun, WithoutItemsOrPak0TheUserIsAskedToChoose)
 {
     LoadCatalogue(Section("Maps", Record("maps", 10, server.Url("maps.zip"))), "[Maps]\n");
 
@@ -389,7 +393,7 @@ TEST_F(InstallRun, WithoutItemsOrPak0TheUserIsAskedToChoose)
 
 // A group's own check plays no part; an item's name is read as the tree
 // gives it, cut to 49 bytes, so a longer one finds no section.
-TEST_F(InstallRun, OnlyCheckedItemsAreTaken)
+TEST_P(InstallRun, OnlyCheckedItemsAreTaken)
 {
     const std::string longName(60, 'L');
     LoadCatalogue(Section("A", Record("", 10, "http://127.0.0.1:9/a.zip")) +
@@ -423,7 +427,7 @@ private:
     }
 };
 
-TEST_F(InstallRun, AnEmptyFolderBoxInstallsIntoTheProgramFolder)
+TEST_P(InstallRun, AnEmptyFolderBoxInstallsIntoTheProgramFolder)
 {
     CProgramFolderFiles cleanup;
     WriteWholeFile(folder.File("pak0.pk3"), "pak0");
@@ -443,7 +447,7 @@ TEST_F(InstallRun, AnEmptyFolderBoxInstallsIntoTheProgramFolder)
     EXPECT_EQ(FinalStatus(), "Installation finished (100%)");
 }
 
-TEST_F(InstallRun, FilesDeclaredEmptyAreFetchedAndDivideByNothing)
+TEST_P(InstallRun, FilesDeclaredEmptyAreFetchedAndDivideByNothing)
 {
     const std::string hollow = Archive("hollow.zip");
     LoadCatalogue(Section("Empty", Record("", 0, server.Put("hollow.zip", hollow)) +
@@ -464,7 +468,7 @@ TEST_F(InstallRun, FilesDeclaredEmptyAreFetchedAndDivideByNothing)
 // Closing the window half way through an archive: the run ends at the next
 // entry, the archive is not left behind to pass for a complete one, and the
 // next run with the same choices installs everything.
-TEST_F(InstallRun, ClosingDuringAnUnpackingLeavesNoArchiveBehind)
+TEST_P(InstallRun, ClosingDuringAnUnpackingLeavesNoArchiveBehind)
 {
     const std::string many = Archive("many.zip");
     LoadCatalogue(Section("Many", Record("many", many.size(), server.Put("many.zip", many))) +
@@ -495,7 +499,7 @@ TEST_F(InstallRun, ClosingDuringAnUnpackingLeavesNoArchiveBehind)
 
 // The window closes while pak0.pk3 is copied: no part of it stays, where a
 // later run would take it for the game's own and never copy it again.
-TEST_F(InstallRun, ClosingDuringThePak0CopyLeavesNoPartOfIt)
+TEST_P(InstallRun, ClosingDuringThePak0CopyLeavesNoPartOfIt)
 {
     WriteWholeFile(folder.File("pak0.pk3"), SomeBytes(8 << 20, 4));
     pak0Path = folder.File("pak0.pk3");
@@ -509,7 +513,7 @@ TEST_F(InstallRun, ClosingDuringThePak0CopyLeavesNoPartOfIt)
     EXPECT_EQ(LogLines().back(), "Installation stopped.");
 }
 
-TEST_F(InstallRun, ClosingDuringATransferEndsTheRunAtOnce)
+TEST_P(InstallRun, ClosingDuringATransferEndsTheRunAtOnce)
 {
     const std::string mod = Archive("mod.zip");
     std::string urls = server.Url("stall:300/mod.zip") + " " + server.Put("mod.zip", mod);
@@ -537,5 +541,131 @@ TEST_F(InstallRun, ClosingDuringATransferEndsTheRunAtOnce)
     EXPECT_EQ(ReadWholeFile(Installed("mod\\readme.txt")), "Read me.\n");
     EXPECT_FALSE(Exists(Installed("mod\\mod.zip")));
 }
+
+// What a run leaves: its log with the installation folder named "<q3>",
+// its final status and bars, and every file below the folder with its bytes.
+struct RunOutcome {
+    Lines log;
+    std::string status;
+    unsigned itemBar, overallBar;
+    std::vector<std::pair<std::string, std::string>> files;
+    bool operator==(const RunOutcome& other) const
+    {
+        return log == other.log && status == other.status && itemBar == other.itemBar &&
+               overallBar == other.overallBar && files == other.files;
+    }
+};
+
+// Files side by side give the one-at-a-time run exactly, over records of
+// every kind: alternatives that fail first, a file already there, two
+// records for one target, an entry that a later record replaces, a refused
+// path, a folder whose parent is missing, a file declared empty.
+TEST_P(InstallRun, SideBySideGivesTheOneAtATimeRunExactly)
+{
+    std::string mod = Archive("mod.zip"), box = Archive("box.zip"), many = Archive("many.zip");
+    std::string records =
+        Record("mod", mod.size(), RefusedUrl() + " " + server.Url("404/mod.zip") + " " + server.Put("mod.zip", mod)) +
+        Record("", 3, server.Put("first.cfg", "one")) + Record("", 4, server.Url("moved/first.cfg")) +
+        Record("", box.size(), server.Put("box.zip", box)) +
+        Record("box", 6, server.Put("inside.txt", "loose\n")) + Record("..\\up", 3, server.Url("first.cfg")) +
+        Record("none\\deeper", 3, server.Url("first.cfg")) + Record("", 0, server.Put("empty.cfg", "")) +
+        Record("many", many.size(), server.Put("many.zip", many)) + Record("", 7, server.Put("there.cfg", "present"));
+    LoadCatalogue(Section("All", records), "[All]+\n");
+    auto outcome = [this](int transfers, const std::string& name) {
+        installPath = folder.File(name);
+        MakeFolderWithParents(installPath);
+        WriteWholeFile(installPath + "\\there.cfg", "present");
+        StartOver();
+        Run(transfers);
+        RunOutcome result{{}, FinalStatus(), window.itemProgress, window.overallProgress, {}};
+        for (std::string line : LogLines()) {
+            for (size_t at; (at = line.find(installPath)) != std::string::npos;)
+                line.replace(at, installPath.size(), "<q3>");
+            result.log.push_back(line);
+        }
+        std::vector<std::string> paths;
+        ListTree(installPath, &paths);
+        for (const std::string& path : paths)
+            result.files.emplace_back(path.substr(installPath.size()), ReadWholeFile(path));
+        return result;
+    };
+
+    RunOutcome oneAtATime = outcome(1, "one");
+    RunOutcome sideBySide = outcome(GetParam(), "several");
+
+    EXPECT_EQ(sideBySide.log, oneAtATime.log);
+    EXPECT_TRUE(sideBySide == oneAtATime);
+    EXPECT_EQ(oneAtATime.status, "Installation finished (" + std::to_string(std::min(oneAtATime.overallBar, 99u)) +
+                                     "%)");
+    EXPECT_TRUE(Contains(oneAtATime.log, "Connecting error: 23 (0)")) << "the folder whose parent is missing";
+    EXPECT_EQ(ReadWholeFile(folder.File("several\\box\\inside.txt")), "loose\n");
+    EXPECT_EQ(ReadWholeFile(folder.File("several\\first.cfg")), "one");
+}
+
+// A run killed half way leaves its staged files and side files behind; the
+// next run removes them and installs everything, and leaves alone what a
+// live instance holds.
+TEST_P(InstallRun, WhatADeadRunLeftGoesAndALiveInstancesStays)
+{
+    std::string box = Archive("box.zip");
+    LoadCatalogue(Section("Box", Record("", box.size(), server.Put("box.zip", box)) +
+                                     Record("", 3, server.Put("a.cfg", "abc"))),
+                  "[Box]+\n");
+    MakeFolderWithParents(installPath + "\\box");
+    for (const char* dead : {"~tavrin-ahead", "~tavrin-ahead-4242"}) {
+        CreateDirectoryA((installPath + "\\" + dead).c_str(), nullptr);
+        WriteWholeFile(installPath + "\\" + dead + "\\0.download", "half a file");
+    }
+    WriteWholeFile(installPath + "\\~tavrin-ahead-4242\\held", "");
+    // Every side name of the entry is taken by a dead run's file.
+    WriteWholeFile(installPath + "\\box\\inside.txt", "the player's old file");
+    for (int n = 0; n < 10; ++n)
+        WriteWholeFile(installPath + "\\box\\inside.txt" + (n ? "." + std::to_string(n) : "") + ".unpacking", "x");
+    std::string live = installPath + "\\~tavrin-ahead-live";
+    CreateDirectoryA(live.c_str(), nullptr);
+    WriteWholeFile(live + "\\3.download", "another instance's");
+    CFileHandle held = OwnHandle(CreateFileA((live + "\\held").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+
+    Run();
+
+    EXPECT_EQ(FinalStatus(), "Installation finished (100%)");
+    EXPECT_EQ(ReadWholeFile(Installed("box\\inside.txt")), "inside\n");
+    EXPECT_EQ(ReadWholeFile(Installed("a.cfg")), "abc");
+    std::vector<std::string> paths;
+    ListTree(installPath, &paths);
+    EXPECT_EQ(paths, (std::vector<std::string>{installPath + "\\a.cfg", installPath + "\\box",
+                                               installPath + "\\box\\inside.txt", live, live + "\\3.download",
+                                               live + "\\held"}));
+}
+
+// A catalogue or an archive that names the program's own files gets none
+// of them: the records are refused, the entries not written.
+TEST_P(InstallRun, NamesTheProgramKeepsForItselfAreRefused)
+{
+    std::string reserved = Archive("reserved.zip");
+    LoadCatalogue(Section("Sly", Record("~tavrin-ahead", 3, server.Put("0.download", "abc")) +
+                                     Record("", 3, server.Put("good.cfg.1.download", "abc")) +
+                                     Record("", reserved.size(), server.Put("reserved.zip", reserved)) +
+                                     Record("", 3, server.Put("good.cfg", "abc"))),
+                  "[Sly]+\n");
+
+    Run();
+
+    Lines lines = LogLines();
+    EXPECT_TRUE(Contains(lines, "Refused path: ~tavrin-ahead\\0.download (it holds a name Tavrin keeps for its own files)"));
+    EXPECT_TRUE(Contains(lines, "Refused path: good.cfg.1.download (it holds a name Tavrin keeps for its own files)"));
+    EXPECT_TRUE(Contains(lines, "Unzipping error: 0x20000 (entry 1: hud.cfg.unpacking)"));
+    EXPECT_EQ(ReadWholeFile(Installed("kept.txt")), "kept\n");
+    EXPECT_EQ(ReadWholeFile(Installed("good.cfg")), "abc");
+    std::vector<std::string> paths;
+    ListTree(installPath, &paths);
+    EXPECT_EQ(paths, (std::vector<std::string>{installPath + "\\good.cfg", installPath + "\\kept.txt"}));
+    EXPECT_EQ(FinalStatus(), "Installation finished (" + std::to_string(std::min(window.overallProgress, 99u)) + "%)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, InstallRun, ::testing::Values(1, 8),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 }  // namespace

@@ -62,3 +62,7 @@ write("unmarked.zip", [("docs/", b""), ("docs/notes/", b""), ("docs/notes/a.txt"
 write("hollow.zip", [("hollow/a.txt", b""), ("hollow/b.txt", b"")])
 with open(os.path.join(out, "notazip.zip"), "wb") as handle:
     handle.write(b"This is no zip archive.\n" * 20)
+
+# A sound entry and entries named as the program names its own files.
+write("reserved.zip", [("kept.txt", b"kept\n"), ("hud.cfg.unpacking", b"hud\n"),
+                       ("~tavrin-ahead/0.download", b"staged\n")])

@@ -9,6 +9,7 @@
 #include "catalogue/catalogue.h"
 #include "core/file_system.h"
 #include "core/log.h"
+#include "core/side_file.h"
 #include "install/install_run.h"
 #include "settings/settings.h"
 #include "support/log_lines.h"
@@ -21,6 +22,12 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+
+enum class DownloadOutcome {
+    present,      // already on disk with its declared size; nothing was fetched
+    transferred,  // one of the URLs delivered it whole, and it took its place
+    failed,
+};
 
 // Downloads as a run of their own makes them, its bars and status line in
 // a window of their own.
@@ -44,9 +51,14 @@ protected:
         run = std::make_unique<CInstallRun>(network, window, catalogue, settings, message, nullptr, stop);
         run->progress.itemSize = declaredSize;
         run->progress.totalBytes = declaredSize;
-        run->currentItemName = FileNameOf(urlLine.substr(0, urlLine.find(' ')));
-        run->progress.itemIsArchive = IsArchiveName(run->currentItemName);
-        return DownloadFile(network, urlLine, path, declaredSize, DownloadReportOf(*run), stop);
+        run->currentFileName = FileNameOf(urlLine.substr(0, urlLine.find(' ')));
+        run->progress.itemIsArchive = IsArchiveName(run->currentFileName);
+        if (AlreadyDownloaded(path, declaredSize))
+            return DownloadOutcome::present;
+        CSideFile side;
+        if (!FetchFile(network, urlLine, path, side, DownloadReportOf(*run), stop).whole)
+            return DownloadOutcome::failed;
+        return PlaceDownload(side, path) ? DownloadOutcome::transferred : DownloadOutcome::failed;
     }
 
     Lines DownloadLines()
