@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <windows.h>
 
+#include <curl/curl.h>
+
 #include "catalogue/record_lines.h"
 #include "core/file_system.h"
 #include "core/log.h"
@@ -15,15 +17,12 @@
 
 namespace {
 
-// libcurl's code for a file that cannot be written.
-constexpr int kCannotWrite = 23;
-
-// libcurl's codes of a transfer that broke off: closed with bytes missing
-// (18), too slow (28), or cut by the network (56: a reset, or a TLS
-// connection closed without its closing message).
+// A transfer that broke off: closed with bytes missing, too slow, or cut by
+// the network (a reset, or a TLS connection closed without its closing
+// message).
 bool BrokeOff(int code)
 {
-    return code == 18 || code == 28 || code == 56;
+    return code == CURLE_PARTIAL_FILE || code == CURLE_OPERATION_TIMEDOUT || code == CURLE_RECV_ERROR;
 }
 
 std::string Formatted(const char* format, int first, int second = 0)
@@ -34,12 +33,12 @@ std::string Formatted(const char* format, int first, int second = 0)
 }
 
 // Ends an attempt: an empty body never reaches the write callback, so its
-// file is made here. libcurl's code, or 23 when the file could not be made
+// file is made here. libcurl's code, or its write error when the file could not be made
 // or what was still buffered not written.
 int FinishAttempt(int code, DownloadTarget& target)
 {
     if (code == 0 && (!OpenTarget(target) || std::fflush(target.file) != 0))
-        code = kCannotWrite;
+        code = CURLE_WRITE_ERROR;
     return code;
 }
 
@@ -59,7 +58,7 @@ bool DownloadFrom(CNetwork& network, const TransferRequest& request, DownloadTar
     for (bool mayResume = true;;) {
         // What an earlier attempt wrote is thrown away, and uncounted.
         if (target.file && !target.side->Empty()) {
-            report.Line(Formatted("Connecting error: %i (%i)", kCannotWrite, static_cast<int>(target.bytes)));
+            report.Line(Formatted("Connecting error: %i (%i)", CURLE_WRITE_ERROR, static_cast<int>(target.bytes)));
             cannotWrite = true;
             return false;
         }
@@ -80,7 +79,7 @@ bool DownloadFrom(CNetwork& network, const TransferRequest& request, DownloadTar
             report.Line(Formatted("Connecting error: %i (%i)", code, static_cast<int>(target.bytes)));
             ResumeResult resumed = ResumeTransfer(network, transfer, resumedAt, *length);
             code = resumed.code;
-            if (code == kRangeRefused || resumed.fileChanged) {
+            if (code == CURLE_RANGE_ERROR || resumed.fileChanged) {
                 report.Line(resumed.fileChanged ? "File changed." : "Range error");
                 startAnew = true;
                 break;
@@ -97,7 +96,7 @@ bool DownloadFrom(CNetwork& network, const TransferRequest& request, DownloadTar
             return true;
         }
         report.Line(Formatted("Connecting error: %i (%i)", code, static_cast<int>(target.bytes)));
-        if (code == kCannotWrite)
+        if (code == CURLE_WRITE_ERROR)
             cannotWrite = true;
         return false;
     }

@@ -5,9 +5,6 @@
 class CEasyHandle;
 class CNetwork;
 
-// libcurl's code for a server that will not answer with the range asked for.
-constexpr int kRangeRefused = 33;
-
 // The length of the whole file as the last answer on `handle` announced it;
 // nothing when the answer gave none.
 std::optional<uint64_t> AnswerLength(CEasyHandle& handle);

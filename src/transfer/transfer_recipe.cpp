@@ -9,6 +9,8 @@
 #include "transfer/system_authorities.h"
 #include "transfer/system_proxy.h"
 
+static_assert(kTransferStopped == CURLE_ABORTED_BY_CALLBACK, "the stop check's code");
+
 namespace {
 
 int StopCheck(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
