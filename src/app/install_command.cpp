@@ -4,6 +4,7 @@
 #include "core/build_config.h"
 #include "core/window_operations.h"
 #include "install/install_run.h"
+#include "settings/settings.h"
 
 CInstallCommand::CInstallCommand(CApplication& app) : app(app) {}
 
@@ -18,10 +19,11 @@ void CInstallCommand::Start()
     // or tree meanwhile, and a click that the thread's last moments let
     // through still finds the run here.
     window.DisableControls();
-    activeRun = std::make_unique<CInstallRun>(*app.network, window, *app.catalogue, *app.settings, app.catalogueMessage,
-                                              app.mainWindow, app.stopRequested);
-    activeRun->pak0Path = window.GetEditText(app.pak0Edit);
-    activeRun->installPath = window.GetEditText(app.folderEdit);
+    // The window thread reads what the run needs now, and the run gets it
+    // as a value: it never reads a control or the tree.
+    InstallOrder order = OrderInstall(window, *app.catalogue, window.GetEditText(app.pak0Edit),
+                                      window.GetEditText(app.folderEdit), app.settings->showMessage);
+    activeRun = std::make_unique<CInstallRun>(*app.network, window, std::move(order), app.stopRequested);
     activeRun->transfers = kTransfers;
     CInstallRun* run = activeRun.get();
     HWND mainWindow = app.mainWindow;
@@ -41,7 +43,9 @@ void CInstallCommand::End()
 {
     if (!activeRun)
         return;
-    activeRun.reset();
+    // The run's last state is shown before any box opens over it.
     app.ui->EndShowingWorker();
+    AnswerReport(activeRun->report, *app.ui, *app.settings, app.catalogueMessage, app.mainWindow);
+    activeRun.reset();
     app.ui->EnableControls();
 }

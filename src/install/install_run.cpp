@@ -19,10 +19,20 @@
 #include "settings/settings.h"
 #include "transfer/file_download.h"
 
-CInstallRun::CInstallRun(CNetwork& network, CWindowOperations& window, const CCatalogue& catalogue, CSettings& settings,
-                         const std::string& catalogueMessage, HWND messageOwner, const StopRequest& stop)
-    : network(network), window(window), catalogue(catalogue), settings(settings), catalogueMessage(catalogueMessage),
-      messageOwner(messageOwner), stop(stop), progress(window)
+InstallOrder OrderInstall(CWindowOperations& window, const CCatalogue& catalogue, const std::string& pak0Path,
+                          const std::string& installPath, bool showMessage)
+{
+    InstallOrder order;
+    order.pak0Path = pak0Path;
+    order.installPath = installPath;
+    order.choice = CollectCheckedItems(window, catalogue);
+    order.plan = PlanInstall(catalogue, order.choice.names, installPath);
+    order.showMessage = showMessage;
+    return order;
+}
+
+CInstallRun::CInstallRun(CNetwork& network, CWindowOperations& window, InstallOrder order, const StopRequest& stop)
+    : network(network), window(window), stop(stop), order(std::move(order)), progress(window)
 {
 }
 
@@ -74,7 +84,7 @@ namespace {
 // unpacked from where it was staged. False when it was not obtained.
 bool InstallFile(CInstallRun& run, const std::string& itemName, size_t index)
 {
-    const PlannedFile& file = run.plan.files[index];
+    const PlannedFile& file = run.order.plan.files[index];
     CProgress& progress = run.progress;
     progress.itemSize = static_cast<uint32_t>(file.declaredSize);
     progress.itemBytes = 0;
@@ -154,13 +164,7 @@ void FinishRun(CInstallRun& run)
         window.SetTaskbarProgress(TaskbarProgress::error, position);
     else
         window.SetTaskbarProgress(TaskbarProgress::none, 0);
-
-    // Cleared first: the box waits for the user, and the settings record it
-    // as seen. The controls stay locked while it is open: the run is not over.
-    if (run.settings.showMessage) {
-        run.settings.showMessage = false;
-        ShowCatalogueMessage(window, run.messageOwner, run.catalogueMessage);
-    }
+    run.report.messageDue = run.order.showMessage;
 }
 
 }  // namespace
@@ -168,34 +172,29 @@ void FinishRun(CInstallRun& run)
 void RunInstall(CInstallRun& run)
 {
     CWindowOperations& window = run.window;
+    const InstallOrder& order = run.order;
     StartRun(run);
+    run.progress.totalBytes = order.choice.totalBytes;
 
-    InstallChoice choice = CollectCheckedItems(window, run.catalogue);
-    run.progress.totalBytes = choice.totalBytes;
-
-    if (!run.pak0Path.empty()) {
-        CopyPak0(run.pak0Path, run.installPath, window, run.stop);
+    if (!order.pak0Path.empty()) {
+        CopyPak0(order.pak0Path, order.installPath, window, run.stop);
     } else {
         theLog.WriteLine("pak0.pk3 file not selected");
-        if (choice.names.empty()) {
-            window.ShowMessage(nullptr, "You haven't selected anything to instal !", "Quake 3 Tavrin 2",
-                               MB_OK | MB_ICONWARNING);
-            window.SetStatus("Choose items to install");
-            window.SetTaskbarProgress(TaskbarProgress::none, 0);
+        if (order.choice.names.empty()) {
+            run.report.nothingChosen = true;
             return;
         }
     }
 
-    MakeFolderWithParents(run.installPath);
+    MakeFolderWithParents(order.installPath);
     theLog.WriteBlankLines(1);
-    theLog.WriteFormatted("Install path: %s", run.installPath.c_str());
+    theLog.WriteFormatted("Install path: %s", order.installPath.c_str());
     theLog.WriteFormatted("Total bytes: %i", static_cast<int>(run.progress.totalBytes));
-    run.plan = PlanInstall(run.catalogue, choice.names, run.installPath);
     {
-        CStagingFolder staging(run.installPath);
+        CStagingFolder staging(order.installPath);
         // The run's own file is one of the transfers.
-        run.lookAhead = std::make_unique<CLookAhead>(run.network, run.plan.files, staging, run.transfers - 1, run.stop);
-        for (const PlannedItem& item : run.plan.items) {
+        run.lookAhead = std::make_unique<CLookAhead>(run.network, order.plan.files, staging, run.transfers - 1, run.stop);
+        for (const PlannedItem& item : order.plan.items) {
             if (run.stop)
                 break;
             InstallItem(run, item);
@@ -210,4 +209,21 @@ void RunInstall(CInstallRun& run)
     }
     run.progress.ResetItemProgress();
     FinishRun(run);
+}
+
+void AnswerReport(const InstallReport& report, CWindowOperations& window, CSettings& settings,
+                  const std::string& catalogueMessage, HWND owner)
+{
+    if (report.nothingChosen) {
+        window.ShowMessage(nullptr, "You haven't selected anything to instal !", "Quake 3 Tavrin 2",
+                           MB_OK | MB_ICONWARNING);
+        window.SetStatus("Choose items to install");
+        window.SetTaskbarProgress(TaskbarProgress::none, 0);
+    }
+    // Cleared first: the box waits for the user, and the settings record it
+    // as seen. The controls stay locked while it is open.
+    if (report.messageDue && settings.showMessage) {
+        settings.showMessage = false;
+        ShowCatalogueMessage(window, owner, catalogueMessage);
+    }
 }

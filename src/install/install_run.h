@@ -5,6 +5,7 @@
 
 #include "core/progress.h"
 #include "core/workers.h"
+#include "install/checked_items.h"
 #include "install/install_plan.h"
 
 class CCatalogue;
@@ -13,27 +14,40 @@ class CNetwork;
 class CSettings;
 class CWindowOperations;
 
+// What a run is given when the Install click starts it, read on the window
+// thread at the click.
+struct InstallOrder {
+    // The two paths as the edit boxes held them.
+    std::string pak0Path;
+    std::string installPath;
+    InstallChoice choice;
+    InstallPlan plan;
+    bool showMessage = false;  // the catalogue's message is still to be shown
+};
+
+// What the window thread reads at the click: the checked items in the tree,
+// the plan of their files below `installPath`.
+InstallOrder OrderInstall(CWindowOperations& window, const CCatalogue& catalogue, const std::string& pak0Path,
+                          const std::string& installPath, bool showMessage);
+
+// What a run hands back to the window thread when it is over.
+struct InstallReport {
+    bool nothingChosen = false;  // no pak0.pk3 and no item: the user is to be told
+    bool messageDue = false;     // the catalogue's message is to be shown now
+};
+
 // One install run: what it is given when it starts, where it reports, and
 // its own counts. The window thread makes one for each run it starts, locks
 // the controls for it, and ends it and unlocks them when the run is over.
 class CInstallRun {
 public:
-    CInstallRun(CNetwork& network, CWindowOperations& window, const CCatalogue& catalogue, CSettings& settings,
-                const std::string& catalogueMessage, HWND messageOwner, const StopRequest& stop);
+    CInstallRun(CNetwork& network, CWindowOperations& window, InstallOrder order, const StopRequest& stop);
     ~CInstallRun();
 
     CNetwork& network;
     CWindowOperations& window;
-    const CCatalogue& catalogue;
-    // Its showMessage asks for the catalogue message at the run's end.
-    CSettings& settings;
-    const std::string& catalogueMessage;
-    HWND messageOwner;
     const StopRequest& stop;
-
-    // The two paths as the edit boxes held them when the run started.
-    std::string pak0Path;
-    std::string installPath;
+    const InstallOrder order;
 
     // How many files are fetched at once; 1 fetches each at its turn only.
     int transfers = 1;
@@ -41,10 +55,10 @@ public:
     CProgress progress;
     std::string currentFileName;  // the current file, as the status line names it
     bool someItemFailed = false;
-    InstallPlan plan;
     // Fetches the plan's files in its order, those after the current one
     // while it is worked on.
     std::unique_ptr<CLookAhead> lookAhead;
+    InstallReport report;  // the run's outcome, once it is over
 };
 
 struct DownloadReport;
@@ -53,7 +67,13 @@ struct DownloadReport;
 DownloadReport DownloadReportOf(CInstallRun& run);
 
 // Body of an install thread: copy pak0.pk3, download and unpack every
-// checked item, report, and show the catalogue message once. It locks the
-// controls as it starts and leaves them locked: its owner unlocks them once
-// the thread is done.
+// chosen item, and leave the outcome in run.report. It locks the controls
+// as it starts and leaves them locked: its owner unlocks them once the
+// thread is done.
 void RunInstall(CInstallRun& run);
+
+// On the window thread once the run is over, before the controls are
+// unlocked: asks the user to choose, or shows the catalogue's message once
+// and records in `settings` that it was shown.
+void AnswerReport(const InstallReport& report, CWindowOperations& window, CSettings& settings,
+                  const std::string& catalogueMessage, HWND owner);

@@ -120,15 +120,16 @@ protected:
         StartOver();  // the parser's own lines are no part of a run
     }
 
-    // The run enters the program's folder; the test goes back to its own.
-    // With the case's transfers unless others are given.
+    // As the window thread makes a run at the click and answers its report
+    // once it is over. The run enters the program's folder; the test goes
+    // back to its own. With the case's transfers unless others are given.
     void Run(int transfers = 0)
     {
-        CInstallRun run(network, window, catalogue, settings, catalogueMessage, nullptr, stop);
-        run.pak0Path = pak0Path;
-        run.installPath = installPath;
+        CInstallRun run(network, window,
+                        OrderInstall(window, catalogue, pak0Path, installPath, settings.showMessage), stop);
         run.transfers = transfers ? transfers : GetParam();
         RunInstall(run);
+        AnswerReport(run.report, window, settings, catalogueMessage, nullptr);
         SetCurrentDirectoryA(folder.Path().c_str());
     }
 

@@ -48,7 +48,7 @@ protected:
     // and name set first.
     DownloadOutcome Download(const std::string& urlLine, const std::string& path, uint32_t declaredSize)
     {
-        run = std::make_unique<CInstallRun>(network, window, catalogue, settings, message, nullptr, stop);
+        run = std::make_unique<CInstallRun>(network, window, InstallOrder(), stop);
         run->progress.itemSize = declaredSize;
         run->progress.totalBytes = declaredSize;
         run->currentFileName = FileNameOf(urlLine.substr(0, urlLine.find(' ')));
@@ -72,9 +72,6 @@ protected:
     CMemoryWindowOperations window;
     CTestServer server;
     StopRequest stop{false};
-    CCatalogue catalogue;
-    CSettings settings;
-    std::string message;
     std::unique_ptr<CInstallRun> run;
 };
 
