@@ -1,5 +1,7 @@
 #include "install/look_ahead.h"
 
+#include <system_error>
+
 #include "core/file_system.h"
 #include "install/staging_folder.h"
 
@@ -80,10 +82,10 @@ bool CFileFetch::Done()
     return done;
 }
 
-bool CFileFetch::CannotWrite()
+bool CFileFetch::Failed()
 {
     std::lock_guard<std::mutex> hold(lock);
-    return done && result.cannotWrite;
+    return done && !result.whole;
 }
 
 CLookAhead::CLookAhead(CNetwork& network, const std::vector<PlannedFile>& files, const CStagingFolder& staging,
@@ -91,8 +93,12 @@ CLookAhead::CLookAhead(CNetwork& network, const std::vector<PlannedFile>& files,
     : network(network), files(files), staging(staging), stop(stop), fetches(files.size()),
       taken(files.size(), false)
 {
-    for (int i = 0; i < transfers; ++i)
-        workers.emplace_back([this] { Work(); });
+    // Fewer threads than asked for only fetch less ahead.
+    try {
+        for (int i = 0; i < transfers; ++i)
+            workers.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 CLookAhead::~CLookAhead()
@@ -187,7 +193,7 @@ std::shared_ptr<CFileFetch> CLookAhead::FetchAtTurn(size_t index, const Download
                                                     const std::string& besides)
 {
     std::shared_ptr<CFileFetch> fetch = Take(index);
-    if (fetch && (fetch->CannotWrite() || !besides.empty())) {
+    if (fetch && (fetch->Failed() || !besides.empty())) {
         fetch->Cancel();
         fetch.reset();
     }

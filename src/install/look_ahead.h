@@ -29,9 +29,10 @@ public:
     // Waits for the fetch to end; its result (not whole after a stop).
     FetchResult Wait();
     bool Done();
-    // Over, and an attempt failed on this side (the file could not be made or
-    // written): the one-at-a-time run would not have come to the same.
-    bool CannotWrite();
+    // Over without the whole file: what went wrong ahead of the turn (a
+    // passing outage, a file that could not be written then) may not be
+    // so at the turn, where the one-at-a-time run would try.
+    bool Failed();
     // Ends the transfer at its next check; what it fetched is thrown away.
     void Cancel() { cancel = true; }
 
@@ -70,8 +71,8 @@ public:
 
     // The turn of file `index` (each index once, in order): its fetch, told
     // to `report` from now on and over. The one fetched ahead, or, when
-    // none was or it could not write its file, one made now; made now beside
-    // `besides` instead of staged, when given.
+    // none was or it failed, one made now; made now beside `besides` instead
+    // of staged, when given.
     std::shared_ptr<CFileFetch> FetchAtTurn(size_t index, const DownloadReport& report,
                                             const std::string& besides = "");
     // The turn of file `index`, which is not to be fetched: refused, or there
