@@ -7,24 +7,27 @@
 #include "core/application.h"
 #include "core/build_config.h"
 #include "core/log.h"
+#include "core/scoped_win.h"
 #include "core/version.h"
 #include "core/window_operations.h"
+#include "resource.h"
 #include "transfer/network.h"
 #include "ui/controls.h"
+#include "ui/hyperlink.h"
 #include "ui/win32_window_operations.h"
 
 namespace {
 
-bool RegisterMainWindowClass(HINSTANCE instance)
+bool RegisterMainWindowClass(HINSTANCE instance, HBRUSH background)
 {
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = MainWindowProcedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(301));
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_APP));
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = CreateSolidBrush(kWindowColour);
+    windowClass.hbrBackground = background;
     windowClass.lpszClassName = "Quake3 Tavrin";
     return RegisterClassExA(&windowClass) != 0;
 }
@@ -52,12 +55,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     WriteLogHeader();
     app.firstShowDone = false;
 
-    if (!RegisterMainWindowClass(instance)) {
+    // The class paints with it until the process ends.
+    CGdiObject<HBRUSH> classBrush(CreateSolidBrush(kWindowColour));
+    if (!RegisterMainWindowClass(instance, classBrush.get())) {
         app.ui->ShowMessage(nullptr, "Nie uda\xb3o si\xea utworzy\xe6 okna", "B\xb3\xb9" "d O.o", MB_OK);
         theLog.WriteLine("Tworzenie okna nie uda\xb3o sie (RegisterClassEx)");
         return 0;
     }
     app.instance = instance;
+    // The About dialog's links need their class.
+    CHyperlinkClass hyperlinkClass;
     // Before any worker: libcurl's global start is not safe on two threads.
     // It lives until the process ends.
     CNetwork network(kTransfers);

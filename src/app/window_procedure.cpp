@@ -6,6 +6,7 @@
 #include "install/catalogue_message.h"
 #include "install/punkbuster.h"
 #include "install/shortcuts.h"
+#include "resource.h"
 #include "settings/settings.h"
 #include "ui/about_dialog.h"
 #include "ui/choosers.h"
@@ -82,12 +83,12 @@ void CMainWindow::OnFirstShow(HWND window)
 {
     app.ui->DisableControls();
     app.firstShowDone = true;
-    SetTimer(window, 1, 1, nullptr);
+    SetTimer(window, IDT_STARTUP, 1, nullptr);
 }
 
 void CMainWindow::OnStartupTimer(HWND window)
 {
-    KillTimer(window, 1);
+    KillTimer(window, IDT_STARTUP);
     CApplication& owner = app;
     app.ui->BeginShowingWorker();
     if (!app.workers.Start([&owner, window] {
@@ -106,8 +107,6 @@ void CMainWindow::OnDestroy()
     // transfer and unpacking ends at its next check.
     app.stopRequested = true;
     app.workers.WaitAll(kWorkerWaitMs);
-    DeleteObject(app.backgroundBrush);
-    app.backgroundBrush = nullptr;
     app.RequestQuit(0);
 }
 
@@ -127,7 +126,7 @@ LRESULT CMainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             OnFirstShow(window);
         return 1;
     case WM_TIMER:
-        if (wParam == 1)
+        if (wParam == IDT_STARTUP)
             OnStartupTimer(window);
         return 1;
     case WM_COMMAND:
@@ -146,7 +145,7 @@ LRESULT CMainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         HDC context = reinterpret_cast<HDC>(wParam);
         SetBkMode(context, TRANSPARENT);
         SetBkColor(context, kWindowColour);
-        return reinterpret_cast<LRESULT>(app.backgroundBrush);
+        return reinterpret_cast<LRESULT>(app.backgroundBrush.get());
     }
     }
     return DefWindowProcA(window, message, wParam, lParam);

@@ -3,6 +3,7 @@
 #include <string>
 #include <windows.h>
 
+#include "core/scoped_win.h"
 #include "core/workers.h"
 
 // Background of the main window and of its static controls.
@@ -31,7 +32,7 @@ public:
     HINSTANCE instance = nullptr;
     std::unique_ptr<CCatalogue> catalogue;
     std::unique_ptr<CSettings> settings;
-    HBRUSH backgroundBrush = nullptr;
+    CGdiObject<HBRUSH> backgroundBrush;
     HWND itemTree = nullptr;
     HWND overallProgressBar = nullptr;
     HWND itemProgressBar = nullptr;
@@ -41,8 +42,9 @@ public:
     HWND gameScannerButton = nullptr, readmeButton = nullptr;
     HWND pak0Edit = nullptr, folderEdit = nullptr;
     HWND statusLabel = nullptr, bannerImage = nullptr;
+    CGdiObject<HBITMAP> banner;
     HWND infoTextLabel = nullptr, infoTitleLabel = nullptr;
-    HFONT labelFont = nullptr, editFont = nullptr;
+    CGdiObject<HFONT> labelFont, editFont;
     HWND shortcutsButton = nullptr;
     std::string catalogueText;
     std::string catalogueMessage;

@@ -2,7 +2,7 @@
 #include <memory>
 #include <type_traits>
 #include <windows.h>
-#include <unknwn.h>
+#include <objbase.h>
 
 // One owner type for each kind of Windows handle the program releases: the
 // handle goes with its owner, on every way out. Null stands for none.
@@ -32,6 +32,15 @@ using CGlobalMemory = std::unique_ptr<void, GlobalFreer>;
 struct LocalFreer {
     void operator()(void* memory) const { LocalFree(memory); }
 };
+template <typename T>
+using CLocalMemory = std::unique_ptr<T, LocalFreer>;
+
+// Memory that COM's task allocator handed out (the shell's item lists).
+struct CoTaskMemFreer {
+    void operator()(void* memory) const { CoTaskMemFree(memory); }
+};
+template <typename T>
+using CCoTaskMemory = std::unique_ptr<T, CoTaskMemFreer>;
 
 struct GdiObjectDeleter {
     void operator()(void* object) const { DeleteObject(static_cast<HGDIOBJ>(object)); }
@@ -39,6 +48,12 @@ struct GdiObjectDeleter {
 // A font, brush or bitmap of the program's own.
 template <typename Handle>
 using CGdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
+
+// A program or library loaded with LoadLibrary.
+struct LibraryFreer {
+    void operator()(HMODULE module) const { FreeLibrary(module); }
+};
+using CLibraryModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryFreer>;
 
 struct KernelHandleCloser {
     void operator()(void* handle) const { CloseHandle(handle); }
@@ -66,3 +81,22 @@ struct ComReleaser {
 };
 template <typename Interface>
 using CComPtr = std::unique_ptr<Interface, ComReleaser>;
+// A new in-process object of the class `id` seen through `Interface`; null
+// when it cannot be made (COM must be started on this thread).
+template <typename Interface>
+CComPtr<Interface> CreateComObject(REFCLSID id)
+{
+    Interface* made = nullptr;
+    if (FAILED(CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&made))))
+        return nullptr;
+    return CComPtr<Interface>(made);
+}
+// The same object seen through another interface; null when it has none.
+template <typename Interface>
+CComPtr<Interface> QueryComInterface(IUnknown* object)
+{
+    Interface* found = nullptr;
+    if (FAILED(object->QueryInterface(IID_PPV_ARGS(&found))))
+        return nullptr;
+    return CComPtr<Interface>(found);
+}

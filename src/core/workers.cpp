@@ -1,5 +1,6 @@
 #include "core/workers.h"
 
+#include <algorithm>
 #include <memory>
 #include <process.h>
 
@@ -21,22 +22,12 @@ BOOL CALLBACK CloseThreadWindow(HWND window, LPARAM)
 
 }  // namespace
 
-CWorkers::~CWorkers()
-{
-    for (HANDLE thread : threads)
-        CloseHandle(thread);
-}
-
 void CWorkers::ForgetEnded()
 {
-    for (size_t i = 0; i < threads.size();) {
-        if (WaitForSingleObject(threads[i], 0) == WAIT_OBJECT_0) {
-            CloseHandle(threads[i]);
-            threads.erase(threads.begin() + static_cast<long>(i));
-        } else {
-            ++i;
-        }
-    }
+    auto ended = [](const CKernelHandle& thread) {
+        return WaitForSingleObject(thread.get(), 0) == WAIT_OBJECT_0;
+    };
+    threads.erase(std::remove_if(threads.begin(), threads.end(), ended), threads.end());
 }
 
 bool CWorkers::Start(std::function<void()> body)
@@ -47,7 +38,7 @@ bool CWorkers::Start(std::function<void()> body)
     if (thread == 0)
         return false;
     owned.release();
-    threads.push_back(reinterpret_cast<HANDLE>(thread));
+    threads.emplace_back(reinterpret_cast<HANDLE>(thread));
     return true;
 }
 
@@ -58,16 +49,19 @@ bool CWorkers::WaitAll(DWORD limitMs)
         ForgetEnded();
         if (threads.empty())
             return true;
-        for (HANDLE thread : threads)
-            EnumThreadWindows(GetThreadId(thread), CloseThreadWindow, 0);
+        std::vector<HANDLE> running;
+        for (const CKernelHandle& thread : threads) {
+            running.push_back(thread.get());
+            EnumThreadWindows(GetThreadId(thread.get()), CloseThreadWindow, 0);
+        }
         DWORD spent = GetTickCount() - start;
         if (spent >= limitMs)
             return false;
         // Short slices: a worker's message box may appear after the last look.
         DWORD slice = limitMs - spent < 100 ? limitMs - spent : 100;
-        DWORD woken = MsgWaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(),
-                                                FALSE, slice, QS_SENDMESSAGE);
-        if (woken == WAIT_OBJECT_0 + threads.size()) {
+        DWORD woken = MsgWaitForMultipleObjects(static_cast<DWORD>(running.size()), running.data(), FALSE,
+                                                slice, QS_SENDMESSAGE);
+        if (woken == WAIT_OBJECT_0 + running.size()) {
             // Peeking carries out the messages that workers sent to us.
             MSG message;
             PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);

@@ -4,6 +4,8 @@
 #include <vector>
 #include <windows.h>
 
+#include "core/scoped_win.h"
+
 // Set once the window is closing: a transfer stops at its next block or
 // stall check, an unpacking at its next entry.
 using StopRequest = std::atomic<bool>;
@@ -12,7 +14,6 @@ using StopRequest = std::atomic<bool>;
 // window can wait for them before it takes down what they use.
 class CWorkers {
 public:
-    ~CWorkers();
     // Starts `body` on a new thread; false when no thread could be made.
     bool Start(std::function<void()> body);
     // Waits up to `limitMs` for every worker to end while still handling the
@@ -22,5 +23,5 @@ public:
 
 private:
     void ForgetEnded();
-    std::vector<HANDLE> threads;
+    std::vector<CKernelHandle> threads;
 };

@@ -1,15 +1,13 @@
 #include "install/shortcuts.h"
 
-#include <memory>
 #include <windows.h>
 #include <shlobj.h>
-#include <wrl/client.h>
 
 #include "core/com_initialization.h"
 #include "core/file_system.h"
 #include "core/log.h"
-
-using Microsoft::WRL::ComPtr;
+#include "core/scoped_win.h"
+#include "core/text.h"
 
 namespace {
 
@@ -54,10 +52,10 @@ bool ReadDesktopFolder(std::string& desktop)
         theLog.WriteLine("RegOpenKeyEx failed.");
         return false;
     }
+    CRegKey key(opened);
     // One byte more than the query is told of: a stored value need not end
     // in a terminator.
     char path[MAX_PATH + 1] = "";
-    std::unique_ptr<HKEY__, decltype(&RegCloseKey)> key(opened, RegCloseKey);
     DWORD size = MAX_PATH;
     LONG error = RegQueryValueExA(key.get(), "Desktop", nullptr, nullptr, reinterpret_cast<BYTE*>(path),
                                   &size);
@@ -72,14 +70,6 @@ bool ReadDesktopFolder(std::string& desktop)
     path[size] = '\0';
     desktop = path;
     return true;
-}
-
-std::wstring Wide(const std::string& text)
-{
-    int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(length > 0 ? length : 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length);
-    return wide;
 }
 
 }  // namespace
@@ -118,17 +108,16 @@ bool CreateShortcut(const std::string& target, const std::string& linkName, cons
     std::string linkPath = desktop + linkName;
 
     InitializeComOnThisThread();
-    ComPtr<IShellLinkA> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_PPV_ARGS(&link))))
+    CComPtr<IShellLinkA> link = CreateComObject<IShellLinkA>(CLSID_ShellLink);
+    if (!link)
         return false;
     link->SetPath(target.c_str());
     link->SetWorkingDirectory(FolderOf(target).c_str());
     link->SetDescription("");
     link->SetIconLocation(icon.c_str(), 0);
 
-    ComPtr<IPersistFile> file;
-    if (FAILED(link.As(&file)))
+    CComPtr<IPersistFile> file = QueryComInterface<IPersistFile>(link.get());
+    if (!file)
         return false;
     return SUCCEEDED(file->Save(Wide(linkPath).c_str(), TRUE));
 }

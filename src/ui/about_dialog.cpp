@@ -1,12 +1,13 @@
 #include "ui/about_dialog.h"
 
 #include "core/version.h"
+#include "resource.h"
 
 namespace {
 
-const int kVersionLine = 202;
-const int kCreditNames[] = {205, 206, 208, 210};
-const int kMarkers[] = {401, 402, 403, 404};
+const int kCreditNames[] = {IDC_ABOUT_AUTHOR, IDC_ABOUT_HELPERS, IDC_ABOUT_IDEA, IDC_ABOUT_GFX};
+const int kMarkers[] = {IDC_ABOUT_AUTHOR_MARKER, IDC_ABOUT_HELPERS_MARKER, IDC_ABOUT_IDEA_MARKER,
+                        IDC_ABOUT_GFX_MARKER};
 
 struct LinkPlace {
     RECT rectangle;  // client pixels of the dialog, not dialog units
@@ -20,61 +21,50 @@ const LinkPlace kLinkPlaces[4] = {
     {{172, 108, 290, 126}, "gfx@tavrin.test"},
 };
 
-void OnInitDialog(HWND dialog, HINSTANCE instance)
+}  // namespace
+
+void CAboutDialog::Show(HINSTANCE programInstance, HWND owner)
 {
-    HFONT creditFont = CreateFontA(13, 7, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                   DEFAULT_PITCH | FF_DONTCARE, "ms sans serif");
-    SetDlgItemTextA(dialog, kVersionLine, ("v " + VersionText()).c_str());
+    instance = programInstance;
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_ABOUT), owner, Procedure, reinterpret_cast<LPARAM>(this));
+}
 
+void CAboutDialog::OnInitDialog(HWND dialog)
+{
+    creditFont.reset(CreateFontA(13, 7, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                 "ms sans serif"));
+    SetDlgItemTextA(dialog, IDC_ABOUT_VERSION, ("v " + VersionText()).c_str());
+
+    // The controls only borrow the font and the picture.
     for (int name : kCreditNames)
-        SendDlgItemMessageA(dialog, name, WM_SETFONT, reinterpret_cast<WPARAM>(creditFont), TRUE);
+        SendDlgItemMessageA(dialog, name, WM_SETFONT, reinterpret_cast<WPARAM>(creditFont.get()), TRUE);
 
-    HBITMAP marker = LoadBitmapA(instance, MAKEINTRESOURCEA(300));
+    marker.reset(LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_MARKER)));
     for (int picture : kMarkers)
-        SendDlgItemMessageA(dialog, picture, STM_SETIMAGE, IMAGE_BITMAP,
-                            reinterpret_cast<LPARAM>(marker));
+        SendDlgItemMessageA(dialog, picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(marker.get()));
 
     for (int i = 0; i < 4; ++i) {
         const RECT& place = kLinkPlaces[i].rectangle;
-        aboutLinks[i].Create(place.left, place.top, place.right, place.bottom,
-                             kLinkPlaces[i].target, dialog);
+        links[i].Create(place.left, place.top, place.right, place.bottom, kLinkPlaces[i].target, dialog);
     }
 }
 
-// The controls keep no copy of the font or the picture, and each opening
-// makes new ones, so they go with the dialog.
-void OnDestroy(HWND dialog)
-{
-    DeleteObject(
-        reinterpret_cast<HGDIOBJ>(SendDlgItemMessageA(dialog, kCreditNames[0], WM_GETFONT, 0, 0)));
-    DeleteObject(reinterpret_cast<HGDIOBJ>(
-        SendDlgItemMessageA(dialog, kMarkers[0], STM_GETIMAGE, IMAGE_BITMAP, 0)));
-}
-
-INT_PTR CALLBACK AboutDialogProcedure(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+INT_PTR CALLBACK CAboutDialog::Procedure(HWND dialog, UINT message, WPARAM, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
-        OnInitDialog(dialog, reinterpret_cast<HINSTANCE>(lParam));
+        reinterpret_cast<CAboutDialog*>(lParam)->OnInitDialog(dialog);
         return TRUE;  // the system focuses the default button
     case WM_COMMAND:  // Ok, Enter, Escape and the close box alike
         EndDialog(dialog, 0);
         return TRUE;
-    case WM_DESTROY:
-        OnDestroy(dialog);
-        return FALSE;
     }
     return FALSE;
 }
 
-}  // namespace
-
-// After the hyperlink class, which they need.
-CHyperlink aboutLinks[4] __attribute__((init_priority(103)));
-
 void ShowAboutDialog(HINSTANCE instance, HWND owner)
 {
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(200), owner, AboutDialogProcedure,
-                    reinterpret_cast<LPARAM>(instance));
+    CAboutDialog dialog;
+    dialog.Show(instance, owner);
 }

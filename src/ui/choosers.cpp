@@ -1,12 +1,12 @@
 #include "ui/choosers.h"
 
-#include <memory>
 #include <windows.h>
 #include <commdlg.h>
 #include <shlobj.h>
 
 #include "core/com_initialization.h"
 #include "core/program_folder.h"
+#include "core/scoped_win.h"
 #include "core/window_operations.h"
 
 void ChoosePak0File(CWindowOperations& ui, HWND owner, HWND edit)
@@ -34,7 +34,7 @@ void ChooseInstallFolder(CWindowOperations& ui, HWND edit)
     browse.pszDisplayName = path;
     browse.lpszTitle = "Choose directory";
     browse.ulFlags = BIF_NEWDIALOGSTYLE;
-    std::unique_ptr<ITEMIDLIST, decltype(&CoTaskMemFree)> chosen(SHBrowseForFolderA(&browse), CoTaskMemFree);
+    CCoTaskMemory<ITEMIDLIST> chosen(SHBrowseForFolderA(&browse));
     if (!chosen)
         return;
     // A virtual folder has no path: the box keeps what it had.

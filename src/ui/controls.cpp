@@ -5,6 +5,7 @@
 
 #include "core/application.h"
 #include "core/window_operations.h"
+#include "resource.h"
 #include "settings/settings.h"
 #include "ui/win32_window_operations.h"
 
@@ -31,16 +32,17 @@ struct CChildMaker {
     }
 };
 
-HFONT CreateControlFont(int height, const char* face)
+CGdiObject<HFONT> CreateControlFont(int height, const char* face)
 {
-    return CreateFontA(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, EASTEUROPE_CHARSET,
-                       OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, face);
+    return CGdiObject<HFONT>(CreateFontA(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, EASTEUROPE_CHARSET,
+                                         OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                                         DEFAULT_PITCH | FF_DONTCARE, face));
 }
 
-void SetFont(HWND control, HFONT font)
+// The control only borrows the font: the application object keeps it.
+void SetFont(HWND control, const CGdiObject<HFONT>& font)
 {
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
 }
 
 void SetButtonIcon(HWND button, int iconId)
@@ -57,49 +59,53 @@ void CreateAllControls(CApplication& app)
     INITCOMMONCONTROLSEX classes = {sizeof classes, 255};
     InitCommonControlsEx(&classes);
 
-    app.backgroundBrush = CreateSolidBrush(kWindowColour);
+    app.backgroundBrush.reset(CreateSolidBrush(kWindowColour));
 
     app.itemTree = make.Child(WC_TREEVIEWA, "Tree View",
                                TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_CHECKBOXES,
-                               354, 2, 275, 300, 100, WS_EX_CLIENTEDGE);
+                               354, 2, 275, 300, IDC_ITEM_TREE, WS_EX_CLIENTEDGE);
 
     app.labelFont = CreateControlFont(12, "Microsoft Sans Serif");
     app.editFont = CreateControlFont(11, "Tahoma");
 
-    app.overallProgressBar = make.Child(PROGRESS_CLASSA, nullptr, 0, 2, 260, 350, 20, 101);
-    app.itemProgressBar = make.Child(PROGRESS_CLASSA, nullptr, 0, 2, 230, 350, 20, 102);
+    app.overallProgressBar = make.Child(PROGRESS_CLASSA, nullptr, 0, 2, 260, 350, 20, IDC_OVERALL_PROGRESS);
+    app.itemProgressBar = make.Child(PROGRESS_CLASSA, nullptr, 0, 2, 230, 350, 20, IDC_ITEM_PROGRESS);
 
-    app.infoTitleLabel = make.Child("static", "", SS_LEFT, 2, 290, 350, 15, 0);
-    app.infoTextLabel = make.Child("static", "", SS_LEFT, 2, 307, 350, 400, 0);
+    app.infoTitleLabel = make.Child("static", "", SS_LEFT, 2, 290, 350, 15, IDC_UNNUMBERED);
+    app.infoTextLabel = make.Child("static", "", SS_LEFT, 2, 307, 350, 400, IDC_UNNUMBERED);
 
     SendMessageA(app.overallProgressBar, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
     SendMessageA(app.itemProgressBar, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
 
     app.pak0Button = make.Button("1.Point to pak0.pk3 file on your disk drive or CD       ", 0,
-                                  2, 85, 350, 23, 105);
+                                  2, 85, 350, 23, IDC_PAK0_BUTTON);
     app.folderButton = make.Button(
         "2.Select new installation folder                                  ", 0, 2, 133, 350, 23,
-        106);
-    app.installButton = make.Button("3. Install", 0, 2, 179, 80, 23, 103);
-    app.punkBusterButton = make.Button("4. Update Punk Buster", 0, 84, 179, 184, 23, 106);
-    app.readmeButton = make.Button("5. Readme", BS_ICON, 270, 179, 80, 23, 106);
-    app.selectAllButton = make.Button("Select all", 0, 354, 305, 90, 23, 106);
-    app.selectNoneButton = make.Button("Select none", 0, 449, 305, 90, 23, 106);
-    app.aboutButton = make.Button("About", 0, 544, 305, 80, 23, 104);
-    app.cpmaButton = make.IconButton(354, 360, 33, 33, 106);
-    app.defragButton = make.IconButton(392, 360, 32, 32, 106);
-    app.superHudButton = make.IconButton(506, 360, 32, 32, 106);
-    app.gameScannerButton = make.IconButton(544, 360, 32, 32, 106);
+        IDC_SHARED_BUTTON);
+    app.installButton = make.Button("3. Install", 0, 2, 179, 80, 23, IDC_INSTALL);
+    app.punkBusterButton = make.Button("4. Update Punk Buster", 0, 84, 179, 184, 23, IDC_SHARED_BUTTON);
+    app.readmeButton = make.Button("5. Readme", BS_ICON, 270, 179, 80, 23, IDC_SHARED_BUTTON);
+    app.selectAllButton = make.Button("Select all", 0, 354, 305, 90, 23, IDC_SHARED_BUTTON);
+    app.selectNoneButton = make.Button("Select none", 0, 449, 305, 90, 23, IDC_SHARED_BUTTON);
+    app.aboutButton = make.Button("About", 0, 544, 305, 80, 23, IDC_ABOUT);
+    app.cpmaButton = make.IconButton(354, 360, 33, 33, IDC_SHARED_BUTTON);
+    app.defragButton = make.IconButton(392, 360, 32, 32, IDC_SHARED_BUTTON);
+    app.superHudButton = make.IconButton(506, 360, 32, 32, IDC_SHARED_BUTTON);
+    app.gameScannerButton = make.IconButton(544, 360, 32, 32, IDC_SHARED_BUTTON);
 
-    app.pak0Edit = make.Child("edit", nullptr, ES_AUTOHSCROLL, 2, 110, 350, 18, 107, WS_EX_CLIENTEDGE);
-    app.folderEdit = make.Child("edit", nullptr, ES_AUTOHSCROLL, 2, 156, 350, 18, 108, WS_EX_CLIENTEDGE);
+    app.pak0Edit =
+        make.Child("edit", nullptr, ES_AUTOHSCROLL, 2, 110, 350, 18, IDC_PAK0_EDIT, WS_EX_CLIENTEDGE);
+    app.folderEdit =
+        make.Child("edit", nullptr, ES_AUTOHSCROLL, 2, 156, 350, 18, IDC_FOLDER_EDIT, WS_EX_CLIENTEDGE);
 
-    app.statusLabel = make.Child("static", "", SS_LEFT, 2, 206, 300, 18, 10);
-    app.bannerImage = make.Child("static", "", SS_BITMAP, 2, 2, 350, 75, 10);
-    HBITMAP banner = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(302));
-    SendMessageA(app.bannerImage, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner));
+    app.statusLabel = make.Child("static", "", SS_LEFT, 2, 206, 300, 18, IDC_STATUS_OR_BANNER);
+    app.bannerImage = make.Child("static", "", SS_BITMAP, 2, 2, 350, 75, IDC_STATUS_OR_BANNER);
+    // The picture control shows the bitmap but never deletes it.
+    app.banner.reset(LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_BANNER)));
+    SendMessageA(app.bannerImage, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(app.banner.get()));
 
-    app.shortcutsButton = make.Button("6. Create shortcuts on your desktop", 0, 354, 333, 270, 23, 0);
+    app.shortcutsButton =
+        make.Button("6. Create shortcuts on your desktop", 0, 354, 333, 270, 23, IDC_UNNUMBERED);
 
     SendMessageA(app.pak0Edit, EM_LIMITTEXT, 260, 0);
     SendMessageA(app.folderEdit, EM_LIMITTEXT, 260, 0);
@@ -110,10 +116,10 @@ void CreateAllControls(CApplication& app)
     SetFont(app.pak0Edit, app.editFont);
     SetFont(app.folderEdit, app.editFont);
 
-    SetButtonIcon(app.cpmaButton, 303);
-    SetButtonIcon(app.defragButton, 304);
-    SetButtonIcon(app.superHudButton, 305);
-    SetButtonIcon(app.gameScannerButton, 306);
+    SetButtonIcon(app.cpmaButton, IDI_CPMA);
+    SetButtonIcon(app.defragButton, IDI_DEFRAG);
+    SetButtonIcon(app.superHudButton, IDI_SUPERHUD);
+    SetButtonIcon(app.gameScannerButton, IDI_GAMESCANNER);
 
     AcceptWorkerMessages(app.itemTree);
 

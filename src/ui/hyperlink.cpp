@@ -1,10 +1,10 @@
 #include "ui/hyperlink.h"
 
-#include <shellapi.h>
-
 namespace {
 
 const char kClassName[] = "STATIC_HYPER";
+// The hand in the help program's resources, for systems without one of their own.
+const int kHelpProgramHandCursor = 106;
 
 CHyperlink* LinkOf(HWND window)
 {
@@ -16,16 +16,12 @@ void PaintLink(HDC dc, HWND window, const CHyperlink& link)
 {
     RECT area;
     GetClientRect(window, &area);
-    HFONT font = CreateFontA(15, 7, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE, ANSI_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, "MS Sans serif");
-    HGDIOBJ previousFont = SelectObject(dc, font);
+    HGDIOBJ previousFont = SelectObject(dc, link.font.get());
     SetTextColor(dc, RGB(0, 0, 200));
     SetBkMode(dc, TRANSPARENT);
     DrawTextA(dc, link.url.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     // A font still selected into a device context cannot be deleted.
     SelectObject(dc, previousFont);
-    DeleteObject(font);
 }
 
 void OnPaint(HWND window)
@@ -42,10 +38,23 @@ void OnLeftButtonDown(HWND window)
     const CHyperlink* link = LinkOf(window);
     if (!link)
         return;
-    INT_PTR result = reinterpret_cast<INT_PTR>(theHyperlinkClass.openTarget(
-        nullptr, "open", link->url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    INT_PTR result = reinterpret_cast<INT_PTR>(
+        link->openTarget(nullptr, "open", link->url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32)
-        theHyperlinkClass.beep(MB_OK);
+        link->beep(MB_OK);
+}
+
+// Before anything else reaches the window, so every message finds its link.
+void OnNcCreate(HWND window, const CREATESTRUCTA& creation)
+{
+    auto link = static_cast<CHyperlink*>(creation.lpCreateParams);
+    if (!link)
+        return;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(link));
+    link->window = window;
+    link->font.reset(CreateFontA(15, 7, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                 "MS Sans serif"));
 }
 
 // The dialog that holds the link destroys it long before the object goes;
@@ -54,8 +63,10 @@ void OnLeftButtonDown(HWND window)
 void OnNcDestroy(HWND window)
 {
     if (CHyperlink* link = LinkOf(window)) {
-        if (link->window == window)
+        if (link->window == window) {
             link->window = nullptr;
+            link->font.reset();
+        }
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
     }
 }
@@ -63,6 +74,9 @@ void OnNcDestroy(HWND window)
 LRESULT CALLBACK HyperlinkProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        OnNcCreate(window, *reinterpret_cast<const CREATESTRUCTA*>(lParam));
+        break;
     case WM_PAINT:
         OnPaint(window);
         return 1;
@@ -71,8 +85,8 @@ LRESULT CALLBACK HyperlinkProcedure(HWND window, UINT message, WPARAM wParam, LP
             PaintLink(reinterpret_cast<HDC>(wParam), window, *link);
         return 0;
     case WM_SETCURSOR:
-        if (handCursor)
-            SetCursor(handCursor);
+        if (auto hand = reinterpret_cast<HCURSOR>(GetClassLongPtrA(window, GCLP_HCURSOR)))
+            SetCursor(hand);
         DefWindowProcA(window, message, wParam, lParam);
         return 1;
     case WM_MOUSEMOVE:
@@ -89,35 +103,30 @@ LRESULT CALLBACK HyperlinkProcedure(HWND window, UINT message, WPARAM wParam, LP
 
 }  // namespace
 
-HCURSOR handCursor = nullptr;
-
-// Built before the links, so the class exists before any link is created
-// and outlives them all.
-CHyperlinkClass theHyperlinkClass __attribute__((init_priority(101)));
-
-CHyperlinkClass::CHyperlinkClass() : openTarget(ShellExecuteA), beep(MessageBeep)
+CHyperlinkClass::CHyperlinkClass()
 {
+    handCursor = LoadCursorA(nullptr, IDC_HAND);
+    if (!handCursor) {
+        // Old systems without a hand cursor: the help program carries one.
+        char path[MAX_PATH] = "";
+        GetWindowsDirectoryA(path, sizeof path);
+        std::string helpProgram = std::string(path) + "\\winhlp32.exe";
+        helpModule.reset(LoadLibraryA(helpProgram.c_str()));
+        if (helpModule)
+            handCursor = LoadCursorA(helpModule.get(), MAKEINTRESOURCEA(kHelpProgramHandCursor));
+    }
+
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = HyperlinkProcedure;
+    windowClass.hCursor = handCursor;
     windowClass.lpszClassName = kClassName;
-    RegisterClassA(&windowClass);
-
-    handCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
-    if (handCursor)
-        return;
-    // Old systems without a hand cursor: the help program carries one.
-    char path[MAX_PATH] = "";
-    GetWindowsDirectoryA(path, sizeof path);
-    std::string helpProgram = std::string(path) + "\\winhlp32.exe";
-    helpModule = LoadLibraryA(helpProgram.c_str());
-    if (helpModule)
-        handCursor = LoadCursorA(helpModule, MAKEINTRESOURCEA(106));
+    registered = RegisterClassA(&windowClass) != 0;
 }
 
 CHyperlinkClass::~CHyperlinkClass()
 {
-    if (helpModule)
-        FreeLibrary(helpModule);
+    if (registered)
+        UnregisterClassA(kClassName, nullptr);
 }
 
 CHyperlink::~CHyperlink()
@@ -130,8 +139,10 @@ bool CHyperlink::Create(int left, int top, int right, int bottom, const char* te
 {
     if (text)
         url = text;
+    // One window per link: its font and its handle are the link's.
+    if (window)
+        DestroyWindow(window);
     window = CreateWindowExA(0, kClassName, url.c_str(), WS_VISIBLE | WS_CHILD, left, top,
-                             right - left, bottom - top, parent, nullptr, nullptr, nullptr);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+                             right - left, bottom - top, parent, nullptr, nullptr, this);
     return window != nullptr;
 }

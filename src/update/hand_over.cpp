@@ -5,6 +5,7 @@
 
 #include "core/com_initialization.h"
 #include "core/log.h"
+#include "core/scoped_win.h"
 #include "core/window_operations.h"
 
 namespace {
@@ -19,11 +20,9 @@ void WaitForProcessOf(HWND window)
 {
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
-    if (!process)
-        return;
-    WaitForSingleObject(process, kOldInstanceWaitMs);
-    CloseHandle(process);
+    CKernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+    if (process)
+        WaitForSingleObject(process.get(), kOldInstanceWaitMs);
 }
 
 }  // namespace

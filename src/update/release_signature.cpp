@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/file_system.h"
+#include "core/scoped_win.h"
 
 namespace {
 
@@ -22,37 +22,23 @@ constexpr DWORD kPieceBytes = 64 * 1024;
 
 using Coordinates = std::array<BYTE, 2 * kCoordinateBytes>;
 
-struct LocalFreer {
-    void operator()(void* memory) const { LocalFree(memory); }
-};
-struct AlgorithmCloser {
-    void operator()(void* algorithm) const { BCryptCloseAlgorithmProvider(algorithm, 0); }
-};
-struct KeyDestroyer {
-    void operator()(void* key) const { BCryptDestroyKey(key); }
-};
-struct HashDestroyer {
-    void operator()(void* hash) const { BCryptDestroyHash(hash); }
-};
-using CAlgorithm = std::unique_ptr<void, AlgorithmCloser>;
-
 template <typename T>
-std::unique_ptr<T, LocalFreer> Decode(LPCSTR type, const BYTE* data, size_t size)
+CLocalMemory<T> Decode(LPCSTR type, const BYTE* data, size_t size)
 {
     void* decoded = nullptr;
     DWORD decodedSize = 0;
     if (!CryptDecodeObjectEx(X509_ASN_ENCODING, type, data, static_cast<DWORD>(size), CRYPT_DECODE_ALLOC_FLAG,
                              nullptr, &decoded, &decodedSize))
         return nullptr;
-    return std::unique_ptr<T, LocalFreer>(static_cast<T*>(decoded));
+    return CLocalMemory<T>(static_cast<T*>(decoded));
 }
 
-CAlgorithm OpenAlgorithm(LPCWSTR name)
+CAlgorithmHandle OpenAlgorithm(LPCWSTR name)
 {
     BCRYPT_ALG_HANDLE algorithm = nullptr;
     if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, name, nullptr, 0)))
         return nullptr;
-    return CAlgorithm(algorithm);
+    return CAlgorithmHandle(algorithm);
 }
 
 // X then Y of the public point of a P-256 key; nothing for any other key.
@@ -105,11 +91,11 @@ std::optional<Coordinates> RawSignature(const std::string& der)
 
 std::optional<std::array<BYTE, kDigestBytes>> FileDigest(HANDLE file)
 {
-    CAlgorithm sha256 = OpenAlgorithm(BCRYPT_SHA256_ALGORITHM);
+    CAlgorithmHandle sha256 = OpenAlgorithm(BCRYPT_SHA256_ALGORITHM);
     BCRYPT_HASH_HANDLE hashHandle = nullptr;
     if (!sha256 || !BCRYPT_SUCCESS(BCryptCreateHash(sha256.get(), &hashHandle, nullptr, 0, nullptr, 0, 0)))
         return std::nullopt;
-    std::unique_ptr<void, HashDestroyer> hash(hashHandle);
+    CHashHandle hash(hashHandle);
     // From the first byte, whatever was read through the handle before.
     LARGE_INTEGER start = {};
     if (!file || !SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
@@ -139,7 +125,7 @@ bool SignatureMatches(const CFileHandle& file, const std::string& signature, con
     if (!point || !raw)
         return false;
     std::optional<std::array<BYTE, kDigestBytes>> digest = FileDigest(file.get());
-    CAlgorithm ecdsa = OpenAlgorithm(BCRYPT_ECDSA_P256_ALGORITHM);
+    CAlgorithmHandle ecdsa = OpenAlgorithm(BCRYPT_ECDSA_P256_ALGORITHM);
     if (!digest || !ecdsa)
         return false;
 
@@ -151,7 +137,7 @@ bool SignatureMatches(const CFileHandle& file, const std::string& signature, con
     if (!BCRYPT_SUCCESS(BCryptImportKeyPair(ecdsa.get(), nullptr, BCRYPT_ECCPUBLIC_BLOB, &keyHandle, blob.data(),
                                             static_cast<ULONG>(blob.size()), 0)))
         return false;
-    std::unique_ptr<void, KeyDestroyer> key(keyHandle);
+    CKeyHandle key(keyHandle);
     return BCRYPT_SUCCESS(BCryptVerifySignature(key.get(), nullptr, digest->data(), kDigestBytes, raw->data(),
                                                 static_cast<ULONG>(raw->size()), 0));
 }

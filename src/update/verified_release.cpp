@@ -9,9 +9,8 @@ bool CVerifiedRelease::Open(const char* path)
     DWORD length = GetFullPathNameA(path, sizeof full, full, nullptr);
     if (length == 0 || length >= sizeof full)
         return false;
-    // Read sharing only: a writer, a delete or a rename is refused while it is held.
-    file = OwnHandle(CreateFileA(full, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    // Shared for reading only: a writer, a delete or a rename is refused while it is held.
+    file = OpenForReading(full, ReadPattern::straightThrough);
     if (!file)
         return false;
     fullPath = full;

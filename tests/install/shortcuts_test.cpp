@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/text.h"
 #include "install/shortcuts.h"
 #include "support/memory_window_operations.h"
 #include "support/test_folder.h"
@@ -88,9 +89,8 @@ Link ReadLink(const std::string& path)
     Link result;
     ComPtr<IShellLinkA> link;
     ComPtr<IPersistFile> file;
-    std::wstring widePath(path.begin(), path.end());
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link))) ||
-        FAILED(link.As(&file)) || FAILED(file->Load(widePath.c_str(), STGM_READ)))
+        FAILED(link.As(&file)) || FAILED(file->Load(Wide(path).c_str(), STGM_READ)))
         return result;
     char text[MAX_PATH] = "";
     link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH);
@@ -283,6 +283,22 @@ TEST_F(ShortcutsTest, UnreadableDesktopValueIsLogged)
                   Log());
     }
     EXPECT_TRUE(FilesIn(desktopFolder).empty());
+}
+
+// The link's path is handed to the shell as wide text, read in the ANSI
+// code page as Windows reads the Desktop value.
+TEST_F(ShortcutsTest, DesktopFolderNamedBeyondAsciiGetsTheLink)
+{
+    Install("Game Scanner\\GameScanner.exe");
+    desktopFolder = folder.File("Bureau \xe9t\xe9");
+    ASSERT_TRUE(CreateDirectoryA(desktopFolder.c_str(), nullptr));
+
+    Run(CreateGameScannerShortcut);
+
+    EXPECT_EQ(std::vector<std::string>{"_GameSanner.lnk"}, FilesIn(desktopFolder));
+    EXPECT_EQ(installFolder + "\\Game Scanner\\GameScanner.exe",
+              ReadLink(desktopFolder + "\\_GameSanner.lnk").target);
+    EXPECT_EQ(std::string::npos, Log().find("returns false")) << Log();
 }
 
 // The link cannot be written: the log says so instead of passing over it.

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
 #include "ui/hyperlink.h"
 
 namespace {
@@ -40,29 +39,29 @@ BOOL WINAPI FakeBeep(UINT)
     return TRUE;
 }
 
+HWND MakeParent()
+{
+    return CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400, 200, nullptr, nullptr, nullptr, nullptr);
+}
+
+// The class registered as the program's entry registers it, and one link.
 class HyperlinkTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400, 200, nullptr, nullptr, nullptr,
-                                 nullptr);
+        ASSERT_TRUE(linkClass.registered);
+        parent = MakeParent();
         openRequests.clear();
         beeps = 0;
-        realOpen = theHyperlinkClass.openTarget;
-        realBeep = theHyperlinkClass.beep;
-        theHyperlinkClass.openTarget = FakeOpen;
-        theHyperlinkClass.beep = FakeBeep;
+        realOpen = link.openTarget;
+        link.openTarget = FakeOpen;
+        link.beep = FakeBeep;
     }
-    void TearDown() override
-    {
-        DestroyWindow(parent);
-        theHyperlinkClass.openTarget = realOpen;
-        theHyperlinkClass.beep = realBeep;
-    }
+    void TearDown() override { DestroyWindow(parent); }
 
+    CHyperlinkClass linkClass;
     HWND parent = nullptr;
-    decltype(CHyperlinkClass::openTarget) realOpen = nullptr;
-    decltype(CHyperlinkClass::beep) realBeep = nullptr;
+    decltype(CHyperlink::openTarget) realOpen = nullptr;
     CHyperlink link;
 };
 
@@ -169,7 +168,7 @@ TEST_F(HyperlinkTest, LeftButtonPressOpensTheTargetAndBeepsOnlyOnFailure)
 
 TEST_F(HyperlinkTest, TargetTheShellCannotOpenBeepsOnce)
 {
-    theHyperlinkClass.openTarget = realOpen;
+    link.openTarget = realOpen;
     ASSERT_TRUE(link.Create(0, 0, 100, 20, "C:\\no such folder\\nothing.tavrin-unknown", parent));
     SendMessageA(link.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     EXPECT_EQ(1, beeps);
@@ -177,12 +176,13 @@ TEST_F(HyperlinkTest, TargetTheShellCannotOpenBeepsOnce)
 
 TEST_F(HyperlinkTest, ShowsTheHandCursor)
 {
-    ASSERT_NE(nullptr, handCursor);
+    ASSERT_NE(nullptr, linkClass.handCursor);
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_HAND), linkClass.handCursor);
     ASSERT_TRUE(link.Create(0, 0, 100, 20, "http://tavrin.example.org/", parent));
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     EXPECT_EQ(1, SendMessageA(link.window, WM_SETCURSOR, reinterpret_cast<WPARAM>(link.window),
                               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
-    EXPECT_EQ(handCursor, GetCursor());
+    EXPECT_EQ(linkClass.handCursor, GetCursor());
 }
 
 TEST_F(HyperlinkTest, CreateWithoutTextKeepsTheTarget)
@@ -219,6 +219,44 @@ TEST_F(HyperlinkTest, ForgetsItsWindowWhenTheParentGoes)
     parent = nullptr;
     EXPECT_FALSE(IsWindow(old));
     EXPECT_EQ(nullptr, link.window);
+}
+
+// One font for the window's whole life, gone with the window.
+TEST_F(HyperlinkTest, KeepsOneFontWhileItsWindowLives)
+{
+    ASSERT_TRUE(link.Create(0, 0, 240, 40, "http://tavrin.example.org/", parent));
+    HFONT font = link.font.get();
+    ASSERT_EQ(static_cast<DWORD>(OBJ_FONT), GetObjectType(font));
+    for (int paint = 0; paint < 2; ++paint) {
+        CPicture picture(240, 40, RGB(255, 255, 255));
+        SendMessageA(link.window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(picture.dc), PRF_CLIENT);
+    }
+    EXPECT_EQ(font, link.font.get()) << "a new font for a paint";
+    EXPECT_EQ(static_cast<DWORD>(OBJ_FONT), GetObjectType(font)) << "a paint released the font";
+    DestroyWindow(parent);
+    parent = nullptr;
+    EXPECT_EQ(0u, GetObjectType(font)) << "the font outlived the window";
+}
+
+// Links can be made while the registering object lives, and only then; a
+// second registration fails without taking the class from the first.
+TEST(HyperlinkClassTest, RegisteredWhileItsObjectLives)
+{
+    HWND parent = MakeParent();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CHyperlinkClass linkClass;
+        ASSERT_TRUE(linkClass.registered) << "still registered by the previous object";
+        {
+            CHyperlinkClass second;
+            EXPECT_FALSE(second.registered);
+        }
+        CHyperlink link;
+        EXPECT_TRUE(link.Create(0, 0, 100, 20, "http://tavrin.example.org/", parent));
+    }
+    CHyperlink orphan;
+    EXPECT_FALSE(orphan.Create(0, 0, 100, 20, "http://tavrin.example.org/", parent));
+    DestroyWindow(parent);
 }
 
 }  // namespace

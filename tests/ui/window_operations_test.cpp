@@ -97,6 +97,29 @@ TEST_F(RealWindowTest, TextsProgressAndEditBoxes)
     EXPECT_EQ(ui->GetEditText(nullptr), "");
 }
 
+// The controls only borrow their fonts, the banner picture and the
+// background brush; the application object owns them and lets them go.
+TEST_F(RealWindowTest, TheControlsDrawingObjectsGoWithTheApplicationObject)
+{
+    const struct {
+        const char* what;
+        HGDIOBJ object;
+        DWORD type;
+    } objects[] = {
+        {"label font", reinterpret_cast<HGDIOBJ>(SendMessageA(app.statusLabel, WM_GETFONT, 0, 0)), OBJ_FONT},
+        {"edit font", reinterpret_cast<HGDIOBJ>(SendMessageA(app.pak0Edit, WM_GETFONT, 0, 0)), OBJ_FONT},
+        {"banner", reinterpret_cast<HGDIOBJ>(SendMessageA(app.bannerImage, STM_GETIMAGE, IMAGE_BITMAP, 0)),
+         OBJ_BITMAP},
+        {"background", app.backgroundBrush.get(), OBJ_BRUSH},
+    };
+    for (const auto& row : objects)
+        EXPECT_EQ(row.type, GetObjectType(row.object)) << row.what;
+    DestroyWindow(app.mainWindow);
+    StartApplicationAnew();
+    for (const auto& row : objects)
+        EXPECT_EQ(0u, GetObjectType(row.object)) << row.what << " outlived its owner";
+}
+
 TEST_F(RealWindowTest, TreeNodesTextsAndCheckStates)
 {
     HTREEITEM group = ui->InsertNode(nullptr, "Maps");
