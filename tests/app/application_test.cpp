@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <windows.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "support/log_lines.h"
 #include "support/memory_window_operations.h"
 #include "support/test_folder.h"
+#include "transfer/network.h"
 
 namespace {
 
@@ -79,30 +82,33 @@ TEST_F(MainWindowProcedureTest, AQuitPostedToTheWindowGetsNoDefaultProcessing)
 
 namespace {
 
-// A user slow to answer: every box waits until the test lets it go.
+// A user slow to answer: what the test does while a box is open happens
+// before the box is answered.
 class CSlowUser : public CMemoryWindowOperations {
 public:
     int ShowMessage(HWND owner, const char* text, const char* caption, UINT type) override
     {
-        SetEvent(shown);
-        WaitForSingleObject(answer, 10000);
+        if (whileShown)
+            whileShown();
         return CMemoryWindowOperations::ShowMessage(owner, text, caption, type);
     }
-    HANDLE shown = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    HANDLE answer = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::function<void()> whileShown;
 };
 
 }  // namespace
 
-// Clicks on Install while a run lasts, queued or made while its box is open,
-// start nothing; the controls stay locked until the window thread takes the
-// run's end, and then the next click starts a run.
+// Clicks on Install while a run lasts, queued or made while the box at its
+// end is open, start nothing; the controls stay locked until the window
+// thread has taken the run's end and answered it, and then the next click
+// starts a run.
 TEST_F(MainWindowProcedureTest, OneInstallRunAtATime)
 {
     CTestFolder folder;
     theLog.Open();
     CSlowUser user;
+    CNetwork network(1);
     app.ui = &user;
+    app.network = &network;
     app.mainWindow = window;
     app.installButton =
         CreateWindowA("button", "3. Install", WS_CHILD, 0, 0, 5, 5, window, nullptr, nullptr, nullptr);
@@ -115,25 +121,31 @@ TEST_F(MainWindowProcedureTest, OneInstallRunAtATime)
         return std::count(lines.begin(), lines.end(), "-= Installation =-");
     };
 
-    // With nothing checked and no pak0.pk3 the run asks the user, and waits.
+    // With nothing checked and no pak0.pk3 the run ends, and the window
+    // thread asks the user to choose.
     click();
     click();
-    ASSERT_EQ(WaitForSingleObject(user.shown, 10000), WAIT_OBJECT_0);
-    EXPECT_FALSE(user.controlsEnabled);
-    click();
-    SetEvent(user.answer);
     ASSERT_TRUE(app.workers.WaitAll(10000));
     SetCurrentDirectoryA(folder.Path().c_str());
-
     EXPECT_EQ(runsBegun(), 1);
-    EXPECT_EQ(user.shownMessages.size(), 1u);
+    EXPECT_TRUE(user.shownMessages.empty());
     EXPECT_FALSE(user.controlsEnabled) << "unlocked before the window thread took the run's end";
     click();
     EXPECT_EQ(runsBegun(), 1);
 
+    bool lockedWhileShown = false;
+    user.whileShown = [&] {
+        lockedWhileShown = !user.controlsEnabled;
+        click();
+    };
     MSG ended;
     ASSERT_TRUE(PeekMessageA(&ended, window, kInstallRunEnded, kInstallRunEnded, PM_REMOVE));
     owner.Handle(window, ended.message, ended.wParam, ended.lParam);
+    user.whileShown = nullptr;
+    ASSERT_EQ(user.shownMessages.size(), 1u);
+    EXPECT_EQ(user.shownMessages[0].text, "You haven't selected anything to instal !");
+    EXPECT_TRUE(lockedWhileShown);
+    EXPECT_EQ(runsBegun(), 1);
     EXPECT_TRUE(user.controlsEnabled);
 
     click();
