@@ -12,10 +12,10 @@ class CSideFile;
 using ReceivedCallback = std::function<void(uint32_t bytes)>;
 
 // Where a file transfer writes: the local path (owned by the caller, alive
-// for the whole transfer), the file, opened when the first data arrive, the
-// bytes written to it, and who is told of each block (nobody when empty).
-// With `side`, the file is that side file of `path` (`kArrivingSuffix`),
-// which the caller places once it is whole.
+// for the whole transfer), the side file of `path` (`kArrivingSuffix`) that
+// the caller places once it is whole, the file, opened when the first data
+// arrive, the bytes written to it, and who is told of each block (nobody
+// when empty).
 struct DownloadTarget {
     const char* path = nullptr;
     CSideFile* side = nullptr;
@@ -30,11 +30,6 @@ struct DownloadTarget {
 // written) ends the transfer with libcurl's code 23.
 size_t WriteToFile(char* data, size_t size, size_t count, void* target);
 
-// Creates the target's file (a plain one is emptied if it is there) unless
-// it is open already; false when it cannot be created.
+// Creates the target's side file unless it is open already; false when it
+// cannot be created.
 bool OpenTarget(DownloadTarget& target);
-
-// Closes the target's file if one was opened, so the next attempt starts
-// the file anew from its first byte. False when what was still buffered
-// could not be written.
-bool CloseTarget(DownloadTarget& target);

@@ -1,6 +1,9 @@
 #include "update/update_download.h"
 
+#include <cstdio>
 #include <windows.h>
+
+#include "core/side_file.h"
 
 #include "transfer/text_download.h"
 #include "transfer/transfer_recipe.h"
@@ -45,11 +48,16 @@ int DownloadUpdate(CNetwork& network, const std::string& url, const char* path, 
 {
     // An older file there would otherwise pass for what this transfer sent.
     DeleteFileA(path);
+    // Written aside, exclusively, and placed only once whole: two instances
+    // updating at once never write into one file.
+    CSideFile side;
     DownloadTarget target;
     target.path = path;
+    target.side = &side;
     target.received = received;
     int code = TransferOnce(network, url, WriteToFile, &target, stop);
-    CloseTarget(target);
+    if (code == 0 && (!OpenTarget(target) || std::fflush(target.file) != 0 || !side.Place(true)))
+        code = kUpdateNotAProgram;
     // Every check reads through the one handle that is later started from.
     if (code == 0)
         code = release.Open(path) ? CheckProgramFile(release.file, expected.size) : kUpdateNotAProgram;
