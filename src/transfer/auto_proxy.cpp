@@ -211,7 +211,8 @@ std::unique_ptr<CProxyLookup> WinHttpProxyLookup(const std::string& configUrl)
         WinHttpOpen(L"Tavrin", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
     if (!session)
         return nullptr;
-    // Windows keeps these while it finds and downloads the PAC file.
+    // For WinHTTP's own steps, where it keeps them; the transfer's wait
+    // bounds the look-up in any case.
     const int limit = static_cast<int>(kAutoProxyWait.count());
     WinHttpSetTimeouts(session.get(), limit, limit, limit, limit);
     return std::make_unique<CWinHttpLookup>(std::move(session), configUrl);
