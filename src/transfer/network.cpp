@@ -31,7 +31,7 @@ struct CNetworkLocks {
 
 static_assert(CURL_LOCK_DATA_LAST <= 8, "one lock for each kind of shared data");
 
-CNetwork::CNetwork(int transfers)
+CNetwork::CNetwork(int transfers, ProxySettings proxySettings) : proxy(std::move(proxySettings))
 {
     curl_global_init(CURL_GLOBAL_WIN32);
     multi = curl_multi_init();

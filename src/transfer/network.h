@@ -5,11 +5,16 @@
 #include <thread>
 #include <vector>
 
+#include "transfer/system_authorities.h"
+#include "transfer/system_proxy.h"
+
 class CEasyHandle;
 
-// The program's network: libcurl's global state and the one engine that
-// performs every transfer. Made once by the program's entry before any
-// worker starts, and handed to whoever transfers.
+// The program's network: libcurl's global state, the way out that the
+// user's Windows settings give, the authorities https servers are checked
+// against, and the one engine that performs every transfer. Made once by
+// the program's entry before any worker starts, and handed to whoever
+// transfers.
 //
 // All transfers run on one thread of the engine's own, through one libcurl
 // multi handle, which keeps the connections between transfers, files and
@@ -21,7 +26,9 @@ class CNetwork {
 public:
     // `transfers`: how many transfers may be under way at once (6 of them to
     // one host at most); more wait inside libcurl for a free connection.
-    explicit CNetwork(int transfers);
+    // `proxy`: the settings as Windows keeps them, read once here, unless a
+    // test gives its own.
+    explicit CNetwork(int transfers, ProxySettings proxy = ReadProxySettings());
     ~CNetwork();  // ends every transfer still under way and the engine
     CNetwork(const CNetwork&) = delete;
     CNetwork& operator=(const CNetwork&) = delete;
@@ -36,6 +43,9 @@ public:
     // recipe hands it to every handle.
     void* SessionShare() const { return share; }
 
+    const CSystemProxy& Proxy() const { return proxy; }
+    const CSystemAuthorities& Authorities() const { return authorities; }
+
 private:
     struct Job {
         void* easy;
@@ -45,6 +55,8 @@ private:
     void Run();
     void Finish(Job& job, int code);
 
+    CSystemProxy proxy;
+    CSystemAuthorities authorities;
     void* multi = nullptr;
     void* share = nullptr;
     std::mutex shareLocks[8];

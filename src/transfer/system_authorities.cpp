@@ -46,14 +46,14 @@ std::string TrustStoreAuthorities()
     return text;
 }
 
-const std::string* SystemAuthorities()
+CSystemAuthorities::CSystemAuthorities() : underWine(UnderWine())
 {
-    static const bool underWine = UnderWine();
+}
+
+const std::string* CSystemAuthorities::Get() const
+{
     if (!underWine)
         return nullptr;
-    // A few hundred KB: built by the first transfer, on whichever worker,
-    // and kept. A store that cannot be read gives an empty list, which fails
-    // every https transfer.
-    static const std::string authorities = TrustStoreAuthorities();
+    std::call_once(read, [this] { authorities = TrustStoreAuthorities(); });
     return &authorities;
 }

@@ -2,35 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
-#include <mutex>
+#include <memory>
 #include <vector>
 #include <windows.h>
 #include <winhttp.h>
 
 #include <curl/curl.h>
 
+#include "core/scoped_win.h"
+#include "core/text.h"
+
 namespace {
-
-std::string Narrow(const wchar_t* text)
-{
-    if (!text || !*text)
-        return "";
-    int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string narrow(size > 0 ? size - 1 : 0, '\0');
-    if (size > 1)
-        WideCharToMultiByte(CP_ACP, 0, text, -1, &narrow[0], size, nullptr, nullptr);
-    return narrow;
-}
-
-std::wstring Wide(const std::string& text)
-{
-    int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(size > 0 ? size - 1 : 0, L'\0');
-    if (size > 1)
-        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], size);
-    return wide;
-}
 
 std::string Lower(std::string text)
 {
@@ -55,19 +37,30 @@ std::vector<std::string> Entries(const std::string& list)
     return entries;
 }
 
-// "*" stands for any run of characters, as in the bypass list.
+// "*" stands for any run of characters, as in the bypass list. Only the
+// last star is ever moved on, so a pattern of many stars costs at most one
+// pass over the text for each character of the pattern.
 bool Matches(const std::string& pattern, const std::string& text)
 {
-    size_t star = pattern.find('*');
-    if (star == std::string::npos)
-        return pattern == text;
-    if (text.compare(0, star, pattern, 0, star) != 0)
-        return false;
-    std::string rest = pattern.substr(star + 1);
-    for (size_t at = star; at <= text.size(); ++at)
-        if (Matches(rest, text.substr(at)))
-            return true;
-    return false;
+    size_t p = 0, t = 0;
+    size_t star = std::string::npos, starText = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            starText = t;
+        } else if (p < pattern.size() && pattern[p] == text[t]) {
+            ++p;
+            ++t;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
 }
 
 bool Bypassed(const std::string& bypass, const std::string& host)
@@ -88,86 +81,56 @@ bool Bypassed(const std::string& bypass, const std::string& host)
     return false;
 }
 
-// The first proxy of a list as WinHTTP or a PAC file gives it; "" for none.
-std::string FirstProxy(const std::string& list)
-{
-    for (const std::string& entry : Entries(list))
-        if (Lower(entry) != "direct")
-            return entry.substr(0, 6) == "PROXY " ? entry.substr(6) : entry;
-    return "";
-}
-
-struct CProxySource {
-    ProxySettings settings;
-    bool known = false;  // the settings name some proxy or auto-configuration
-    bool autoWorks = true;
-    HINTERNET session = nullptr;
-    std::mutex lock;
-    std::map<std::string, std::string> autoByHost;  // "scheme://host" -> proxy ("" direct)
+// Where a URL leads, as libcurl's own transfers read it (a URL without a
+// scheme is http's); the host and scheme in lower case.
+struct Destination {
+    std::string scheme;
+    std::string host;
+    std::string port;  // "" when the URL names none
 };
 
-CProxySource& Source()
+std::optional<Destination> DestinationOf(const std::string& url)
 {
-    static CProxySource source;
-    static std::once_flag read;
-    std::call_once(read, [] {
-        WINHTTP_CURRENT_USER_IE_PROXY_CONFIG config = {};
-        if (!WinHttpGetIEProxyConfigForCurrentUser(&config))
-            return;
-        ProxySettings& settings = source.settings;
-        settings.autoDetect = config.fAutoDetect;
-        settings.autoConfigUrl = Narrow(config.lpszAutoConfigUrl);
-        settings.proxy = Narrow(config.lpszProxy);
-        settings.bypass = Narrow(config.lpszProxyBypass);
-        for (LPWSTR text : {config.lpszAutoConfigUrl, config.lpszProxy, config.lpszProxyBypass})
-            if (text)
-                GlobalFree(text);
-        source.known = !settings.proxy.empty() || !settings.autoConfigUrl.empty();
-        // Windows, and Wine, report auto-detection also where nobody set
-        // anything: it counts once it has found a proxy.
-        if (settings.autoDetect || !settings.autoConfigUrl.empty())
-            source.session = WinHttpOpen(L"Tavrin", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                                         WINHTTP_NO_PROXY_BYPASS, 0);
-    });
-    return source;
+    std::unique_ptr<CURLU, void (*)(CURLU*)> parts(curl_url(), curl_url_cleanup);
+    const unsigned int asLibcurl = CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME;
+    if (!parts || curl_url_set(parts.get(), CURLUPART_URL, url.c_str(), asLibcurl) != CURLUE_OK)
+        return std::nullopt;
+    auto part = [&parts](CURLUPart which) {
+        char* text = nullptr;
+        std::string value;
+        if (curl_url_get(parts.get(), which, &text, 0) == CURLUE_OK && text)
+            value = text;
+        curl_free(text);
+        return value;
+    };
+    Destination destination{Lower(part(CURLUPART_SCHEME)), Lower(part(CURLUPART_HOST)), part(CURLUPART_PORT)};
+    if (destination.scheme.empty() || destination.host.empty())
+        return std::nullopt;
+    return destination;
 }
 
-// What the auto-configuration gives for `url`; nothing when it gives no
-// answer (no PAC file found), after which auto-detection is not tried again.
-std::optional<std::string> AutoProxyFor(CProxySource& source, const std::string& url, const std::string& key)
+std::unique_ptr<CProxyLookup> AutoProxyLookupFor(const ProxySettings& settings)
 {
-    std::lock_guard<std::mutex> hold(source.lock);
-    auto known = source.autoByHost.find(key);
-    if (known != source.autoByHost.end())
-        return known->second;
-    if (!source.session || !source.autoWorks)
-        return std::nullopt;
-    WINHTTP_AUTOPROXY_OPTIONS options = {};
-    std::wstring configUrl = Wide(source.settings.autoConfigUrl);
-    if (!configUrl.empty()) {
-        options.dwFlags = WINHTTP_AUTOPROXY_CONFIG_URL;
-        options.lpszAutoConfigUrl = configUrl.c_str();
-    } else {
-        options.dwFlags = WINHTTP_AUTOPROXY_AUTO_DETECT;
-        options.dwAutoDetectFlags = WINHTTP_AUTO_DETECT_TYPE_DHCP | WINHTTP_AUTO_DETECT_TYPE_DNS_A;
-    }
-    options.fAutoLogonIfChallenged = TRUE;
-    WINHTTP_PROXY_INFO info = {};
-    if (!WinHttpGetProxyForUrl(source.session, Wide(url).c_str(), &options, &info)) {
-        source.autoWorks = false;
-        return std::nullopt;
-    }
-    std::string proxy =
-        info.dwAccessType == WINHTTP_ACCESS_TYPE_NAMED_PROXY ? FirstProxy(Narrow(info.lpszProxy)) : "";
-    if (info.lpszProxy)
-        GlobalFree(info.lpszProxy);
-    if (info.lpszProxyBypass)
-        GlobalFree(info.lpszProxyBypass);
-    source.autoByHost[key] = proxy;
-    return proxy;
+    if (!settings.autoDetect && settings.autoConfigUrl.empty())
+        return nullptr;
+    return WinHttpProxyLookup(settings.autoConfigUrl);
 }
 
 }  // namespace
+
+ProxySettings ReadProxySettings()
+{
+    ProxySettings settings;
+    WINHTTP_CURRENT_USER_IE_PROXY_CONFIG config = {};
+    if (!WinHttpGetIEProxyConfigForCurrentUser(&config))
+        return settings;
+    CGlobalMemory autoConfigUrl(config.lpszAutoConfigUrl), proxy(config.lpszProxy), bypass(config.lpszProxyBypass);
+    settings.autoDetect = config.fAutoDetect;
+    settings.autoConfigUrl = Narrow(config.lpszAutoConfigUrl);
+    settings.proxy = Narrow(config.lpszProxy);
+    settings.bypass = Narrow(config.lpszProxyBypass);
+    return settings;
+}
 
 std::optional<std::string> ManualProxyFor(const ProxySettings& settings, const std::string& scheme,
                                           const std::string& host)
@@ -189,26 +152,30 @@ std::optional<std::string> ManualProxyFor(const ProxySettings& settings, const s
     return forAll;
 }
 
-std::optional<std::string> SystemProxyFor(const std::string& url)
+CSystemProxy::CSystemProxy(ProxySettings settings) : CSystemProxy(settings, AutoProxyLookupFor(settings))
 {
-    CProxySource& source = Source();
-    if (!source.known && !source.session)
+}
+
+CSystemProxy::CSystemProxy(ProxySettings settings, std::unique_ptr<CProxyLookup> lookup,
+                           std::chrono::milliseconds wait)
+    : settings(std::move(settings)), automatic(std::move(lookup), wait)
+{
+}
+
+std::optional<std::string> CSystemProxy::For(const std::string& url, const StopRequest* stop) const
+{
+    // An empty URL (a double space in a record's URL line makes one) or a
+    // malformed one goes nowhere, so no one is asked about it.
+    std::optional<Destination> destination = DestinationOf(url);
+    if (!destination)
         return std::nullopt;
-    std::string scheme, host;
-    if (CURLU* parts = curl_url()) {
-        char* part = nullptr;
-        if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-            if (curl_url_get(parts, CURLUPART_SCHEME, &part, 0) == CURLUE_OK)
-                scheme = Lower(part);
-            curl_free(part);
-            part = nullptr;
-            if (curl_url_get(parts, CURLUPART_HOST, &part, 0) == CURLUE_OK)
-                host = Lower(part);
-            curl_free(part);
-        }
-        curl_url_cleanup(parts);
+    if (destination->scheme == "http" || destination->scheme == "https") {
+        // Asked once per host, with no path and no credentials.
+        std::string origin = destination->scheme + "://" + destination->host;
+        if (!destination->port.empty())
+            origin += ":" + destination->port;
+        if (std::optional<std::string> proxy = automatic.For(origin + "/", origin, stop))
+            return proxy;
     }
-    if (std::optional<std::string> automatic = AutoProxyFor(source, url, scheme + "://" + host))
-        return automatic;
-    return ManualProxyFor(source.settings, scheme, host);
+    return ManualProxyFor(settings, destination->scheme, destination->host);
 }

@@ -6,8 +6,6 @@
 
 #include "transfer/easy_handle.h"
 #include "transfer/network.h"
-#include "transfer/system_authorities.h"
-#include "transfer/system_proxy.h"
 
 static_assert(kTransferStopped == CURLE_ABORTED_BY_CALLBACK, "the stop check's code");
 
@@ -48,8 +46,9 @@ void ApplyTransferRecipe(CEasyHandle& handle, const TransferRequest& request, co
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     bool secure = _strnicmp(request.url.c_str(), "https:", 6) == 0;
     // The way out that Windows knows for this user; without one, libcurl's
-    // own environment variables.
-    if (std::optional<std::string> proxy = SystemProxyFor(request.url))
+    // own environment variables. Asked here, on the caller's thread: a PAC
+    // file may take seconds, and the engine's thread never waits.
+    if (std::optional<std::string> proxy = network.Proxy().For(request.url, request.stop))
         curl_easy_setopt(curl, CURLOPT_PROXY, proxy->c_str());
     // A fresh handle each attempt; its connection and TLS session are the
     // network's, kept from earlier transfers.
@@ -61,7 +60,8 @@ void ApplyTransferRecipe(CEasyHandle& handle, const TransferRequest& request, co
     // Given authorities make libcurl check the chain itself, which under
     // Wine nobody else does (an empty list trusts nothing): refused, https
     // would go unchecked, so it does not go at all, not even by a redirect.
-    const std::string* authorities = request.certificateAuthority ? request.certificateAuthority : SystemAuthorities();
+    const std::string* authorities =
+        request.certificateAuthority ? request.certificateAuthority : network.Authorities().Get();
     int refused = CURLE_OK;
     if (authorities) {
         curl_blob blob = {const_cast<char*>(authorities->data()), authorities->size(), CURL_BLOB_COPY};

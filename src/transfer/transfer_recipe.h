@@ -37,9 +37,9 @@ constexpr int kTransferStopped = 42;
 // Sets every option of the recipe on `handle`: the URL, 5 s to connect, the
 // write callback and its target, the stall limit, blocks of up to 100 KB,
 // a stop check (of `stop` and `cancel`) that libcurl runs between blocks and
-// while it waits, and the
-// authorities of https servers (the request's, else SystemAuthorities()),
-// and the network's kept TLS sessions.
+// while it waits, the network's proxy for the URL and its kept TLS
+// sessions, and the authorities of https servers (the request's, else the
+// network's).
 // Authorities that libcurl refuses fail an https transfer with libcurl's
 // code when it is performed, and keep an http one from being redirected
 // to https.

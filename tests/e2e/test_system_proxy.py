@@ -4,34 +4,77 @@ Options dialog writes them, and Debian's tinyproxy on loopback. The
 catalogue (over https, through the proxy's tunnel, its certificate checked
 against the real host), an http item and an https item come through it; a
 bypassed host is reached directly; a proxy that answers 407 fails the
-attempt and the record's next URL is tried."""
+attempt and the record's next URL is tried. A PAC file names the proxy for
+one host, also after an empty URL (a double space in a URL line); a PAC
+server that never answers holds neither the start-up nor a close."""
 import os
 import shutil
+import socket
 import struct
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
 from catalogue_text import Item, catalogue_text
-from harness import (BUILD, ROOT, Mirrors, Nginx, TavrinRun, built_mirrors, built_version, free_port,
-                     status_text, trust_authority, wine)
+from harness import (BUILD, EXIT_LINES, ROOT, Mirrors, Nginx, TavrinRun, built_mirrors, built_version,
+                     free_port, status_text, trust_authority, wine)
 
 TINYPROXY = shutil.which("tinyproxy")
 HTTPS_BUILD = os.path.join(BUILD, "https")
 HTTPS_TITLE = "Tavrin " + built_version(HTTPS_BUILD)
 HTTPS_PORT = built_mirrors(HTTPS_BUILD)[0][0]
+ONE_TRANSFER = os.path.join(BUILD, "one-transfer", "Tavrin.exe")
 SETTINGS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Internet Settings"
+# Sends the files of "localhost" through the proxy on the port filled in,
+# everything else directly.
+PAC = """function FindProxyForURL(url, host) {
+  if (host == "localhost") return "PROXY 127.0.0.1:%d; DIRECT";
+  return "DIRECT";
+}
+"""
 
 
-def connection_settings(proxy, bypass):
+def connection_settings(proxy="", bypass="", pac=""):
     """DefaultConnectionSettings as the Internet Options dialog writes it:
-    version, counter, flags (direct | proxy), then the proxy, the bypass
-    list and the auto-configuration URL, each after its length."""
-    data = struct.pack("<III", 0x46, 1, 0x03)
-    for text in (proxy.encode(), bypass.encode(), b""):
+    version, counter, flags (direct, | proxy when one is named, | PAC file
+    when one is named), then the proxy, the bypass list and the
+    auto-configuration URL, each after its length."""
+    flags = 0x01 | (0x02 if proxy else 0) | (0x04 if pac else 0)
+    data = struct.pack("<III", 0x46, 1, flags)
+    for text in (proxy.encode(), bypass.encode(), pac.encode()):
         data += struct.pack("<I", len(text)) + text
     return (data + bytes(32)).hex()
+
+
+class CSilentServer:
+    """A server on a free loopback port that accepts every connection and
+    never answers, as a hung PAC server; `accepted` counts them."""
+
+    def __init__(self):
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(16)
+        self.port = self.listener.getsockname()[1]
+        self.connections = []
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        while True:
+            try:
+                self.connections.append(self.listener.accept()[0])
+            except OSError:
+                return
+
+    def accepted(self):
+        return len(self.connections)
+
+    def stop(self):
+        self.listener.shutdown(socket.SHUT_RDWR)
+        self.listener.close()
+        for connection in self.connections:
+            connection.close()
 
 
 class CTinyproxy:
@@ -106,6 +149,14 @@ class SystemProxyTest(unittest.TestCase):
         self.assertEqual(wine("reg", "add", SETTINGS + r"\Connections", "/v", "DefaultConnectionSettings",
                               "/t", "REG_BINARY", "/d", connection_settings(proxy, bypass), "/f")[0], 0)
 
+    def use_pac(self, url):
+        """The PAC file at `url` and no proxy of its own, as the Internet
+        Options dialog writes "Use automatic configuration script"."""
+        for value, kind, data in (("ProxyEnable", "REG_DWORD", "0"), ("AutoConfigURL", "REG_SZ", url)):
+            self.assertEqual(wine("reg", "add", SETTINGS, "/v", value, "/t", kind, "/d", data, "/f")[0], 0)
+        self.assertEqual(wine("reg", "add", SETTINGS + r"\Connections", "/v", "DefaultConnectionSettings",
+                              "/t", "REG_BINARY", "/d", connection_settings(pac=url), "/f")[0], 0)
+
     def nginx(self, files):
         server = Nginx(files)
         self.addCleanup(server.stop)
@@ -177,6 +228,94 @@ class SystemProxyTest(unittest.TestCase):
                                               f"Connecting to: http://127.0.0.1:{server.port}/files/fallback.cfg",
                                               "Downloading complete ! (%d)" % len(data)])
         self.assertTrue(any("fallback.cfg" in r for r in proxy.requests()), proxy.text())
+
+    def test_a_pac_file_names_the_proxy_and_an_empty_url_turns_it_off_for_nothing(self):
+        proxy = CTinyproxy([])
+        self.addCleanup(proxy.stop)
+        files = {"files/first.cfg": b"seta first 1\n" * 20, "files/second.cfg": b"seta second 1\n" * 30}
+        server = self.nginx(dict(files, **{"proxy.pac": (PAC % proxy.port).encode()}))
+        self.use_pac(f"http://127.0.0.1:{server.port}/proxy.pac")
+        first = f"http://localhost:{server.port}/files/first.cfg"
+        # The double space makes an empty URL between a refused one and the
+        # file's; "localhost" is first looked up after it.
+        items = [Item("First", [("baseq3", len(files["files/first.cfg"]),
+                                 f"http://127.0.0.1:1/files/first.cfg  {first}")]),
+                 Item("Second", [("baseq3", len(files["files/second.cfg"]),
+                                  f"http://localhost:{server.port}/files/second.cfg")])]
+        catalogue = catalogue_text(items, "http://127.0.0.1:1/none.exe")
+        # One file at a time keeps the empty URL before any other look-up of
+        # "localhost"; side by side the look-ups of one host meet.
+        for exe in (ONE_TRANSFER, os.path.join(BUILD, "Tavrin.exe")):
+            with self.subTest(exe=exe), Mirrors(catalogue, ("ok", None, None)):
+                asked_before = len(proxy.requests())
+                run = TavrinRun(exe=exe)
+                self.addCleanup(run.cleanup)
+                target = os.path.join(run.folder, "Quake III Arena")
+                run.write_settings(target)
+                run.start()
+                self.assertTrue(run.wait_unlocked(60), run.state())
+                code, out = run.install()
+                self.assertEqual((code, status_text(out)), (0, "Installation finished (100%)"))
+                for name in ("first.cfg", "second.cfg"):
+                    with open(os.path.join(target, "baseq3", name), "rb") as handle:
+                        self.assertEqual(handle.read(), files["files/" + name], name)
+                self.assertTrue(run.close())
+                self.assertEqual(run.wait_exit(), 0)
+
+                log = run.log_lines()
+                at = log.index("Connecting to: http://127.0.0.1:1/files/first.cfg")
+                self.assertEqual(log[at + 1:at + 6], ["Connecting error: 7 (0)", "Connecting to: ",
+                                                      "Connecting error: 3 (0)", f"Connecting to: {first}",
+                                                      "Downloading complete ! (%d)" % len(files["files/first.cfg"])])
+                requests = proxy.requests()[asked_before:]
+                self.assertIn(f"GET {first} HTTP/1.1", requests)
+                self.assertIn(f"GET http://localhost:{server.port}/files/second.cfg HTTP/1.1", requests)
+                # The PAC file sends the mirror and the refused URL directly.
+                self.assertFalse([r for r in requests if "127.0.0.1" in r], requests)
+
+    def test_a_pac_server_that_never_answers_holds_neither_the_start_up_nor_a_close(self):
+        silent = CSilentServer()
+        self.addCleanup(silent.stop)
+        self.use_pac(f"http://127.0.0.1:{silent.port}/proxy.pac")
+        data = b"seta direct 1\n" * 10
+        server = self.nginx({"files/direct.cfg": data})
+        item = Item("Direct", [("baseq3", len(data), f"http://localhost:{server.port}/files/direct.cfg")])
+        catalogue = catalogue_text([item], "http://127.0.0.1:1/none.exe")
+
+        # Without an answer the transfers go out as if no PAC file were named.
+        with Mirrors(catalogue, ("ok", None, None)):
+            run = TavrinRun()
+            self.addCleanup(run.cleanup)
+            target = os.path.join(run.folder, "Quake III Arena")
+            run.write_settings(target)
+            run.start()
+            self.assertTrue(run.wait_unlocked(60), run.state())
+            self.assertGreater(silent.accepted(), 0, "the PAC server was never asked")
+            code, out = run.install()
+            self.assertEqual((code, status_text(out)), (0, "Installation finished (100%)"))
+            with open(os.path.join(target, "baseq3", "direct.cfg"), "rb") as handle:
+                self.assertEqual(handle.read(), data)
+            self.assertTrue(run.close())
+            self.assertEqual(run.wait_exit(), 0)
+            self.assertEqual(run.log_lines()[-4:], EXIT_LINES)
+
+        # Closed while the start-up waits for the PAC server: the catalogue's
+        # transfer ends at its own stop check, and the window goes at once.
+        with Mirrors(catalogue, ("stall", None, None)):
+            run = TavrinRun()
+            self.addCleanup(run.cleanup)
+            run.write_settings(os.path.join(run.folder, "Quake III Arena"))
+            accepted = silent.accepted()
+            run.start()
+            deadline = time.monotonic() + 60
+            while silent.accepted() == accepted:
+                self.assertLess(time.monotonic(), deadline, run.state())
+                time.sleep(0.05)
+            self.assertTrue(run.close(), run.state())
+            self.assertEqual(run.wait_exit(), 0)
+            log = run.log_lines()
+            self.assertIn("Config file downloading error: 42 (0/3)", log)
+            self.assertEqual(log[-4:], EXIT_LINES)
 
 
 if __name__ == "__main__":

@@ -37,7 +37,8 @@ std::vector<std::vector<BYTE>> DecodedBlocks(const std::string& text)
 // one of them, and some at all (Wine takes them from the host).
 TEST(SystemAuthorities, UnderWineAreTheTrustStoresCertificatesAsPem)
 {
-    const std::string* authorities = SystemAuthorities();
+    CSystemAuthorities system;
+    const std::string* authorities = system.Get();
     ASSERT_NE(authorities, nullptr) << "not under Wine";
 
     HCERTSTORE store = CertOpenSystemStoreA(0, "ROOT");
