@@ -44,7 +44,6 @@ public:
     HWND infoTextLabel = nullptr, infoTitleLabel = nullptr;
     HFONT labelFont = nullptr, editFont = nullptr;
     HWND shortcutsButton = nullptr;
-    std::string catalogueText;
     std::string catalogueMessage;
 
     // Every transfer of the program goes through it.
