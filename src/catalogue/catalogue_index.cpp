@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string_view>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/record_lines.h"
@@ -27,15 +28,22 @@ void CCatalogue::IndexLines()
     // run past it is the last.
     LineNumber brace = kNoLine, record = kNoLine, nextRecord = kNoLine;
     bool nextIsEndMark = true;
+    size_t end = text.size();
     for (LineNumber line = static_cast<LineNumber>(count); line-- > 0;) {
-        std::string bytes = Line(line);
-        if (bytes.find('}') != std::string::npos)
+        std::string_view bytes = std::string_view(text).substr(lineStarts[line], end - lineStarts[line]);
+        if (!bytes.empty() && bytes.back() == '\n')
+            bytes.remove_suffix(1);
+        end = lineStarts[line];
+        if (bytes.find('}') != std::string_view::npos)
             brace = line;
         braceLines[line] = brace;
 
-        // Records are read without the CR of a CR LF text.
-        std::string read = WithoutCr(bytes);
-        if (!CutComment(read).empty())
+        // Records are read without the CR of a CR LF text; a line is none
+        // when that leaves nothing before a comment.
+        std::string_view read = bytes;
+        if (!read.empty() && read.back() == '\r')
+            read.remove_suffix(1);
+        if (!read.empty() && read[0] != ';')
             record = line;
         recordLines[line] = record;
 

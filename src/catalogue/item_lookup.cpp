@@ -29,24 +29,26 @@ CCatalogue::LineNumber CCatalogue::SectionLine(const std::string& name) const
 // the text ends before the next "}".
 std::string CCatalogue::ItemDescription(const std::string& name) const
 {
-    LineNumber head = SectionLine(name);
-    if (head == kNoLine || head + 1 >= lineStarts.size())
-        return "";
-    LineNumber last = braceLines[head + 1];
-    size_t end = last == kNoLine || last + 1 >= lineStarts.size() ? text.size() : lineStarts[last + 1];
     std::string description;
+    LineNumber head = SectionLine(name);
+    if (head == kNoLine)
+        return description;
+    LineNumber last = head + 1 < lineStarts.size() ? braceLines[head + 1] : kNoLine;
     bool opening = true;
-    for (size_t at = lineStarts[head + 1]; at < end; ++at) {
-        char c = text[at];
-        if (c == '\n')
-            continue;
-        if (opening) {
+    for (LineNumber line = head + 1; line < lineStarts.size(); ++line) {
+        size_t from = lineStarts[line];
+        size_t end = line + 1 < lineStarts.size() ? lineStarts[line + 1] : text.size();
+        if (end > from && text[end - 1] == '\n')
+            --end;
+        if (opening && from < end) {
             opening = false;
-            continue;
+            ++from;
         }
-        if (c == '}')
+        std::string_view bytes = std::string_view(text).substr(from, end - from);
+        size_t brace = bytes.find('}');
+        description.append(bytes.substr(0, brace));
+        if (brace != std::string_view::npos || line == last)
             break;
-        description += c;
     }
     return description;
 }
