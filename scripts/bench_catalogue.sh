@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the tree-building benchmark under Wine: 2000 items in 100
-# groups inserted by a worker into a real tree view; prints the times.
+# groups read by a worker and put into a real tree view by the window
+# thread; prints the times.
 # Usage: scripts/bench_catalogue.sh (honours TAVRIN_BUILD and WINEPREFIX)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

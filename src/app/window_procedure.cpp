@@ -1,5 +1,7 @@
 #include "app/window_procedure.h"
 
+#include <memory>
+
 #include "app/startup.h"
 #include "core/application.h"
 #include "core/window_operations.h"
@@ -89,13 +91,35 @@ void CMainWindow::OnFirstShow(HWND window)
 void CMainWindow::OnStartupTimer(HWND window)
 {
     KillTimer(window, IDT_STARTUP);
-    CApplication& owner = app;
+    app.ui->View().SetStatus("Downloading config file");
+    StartStartupRound(window);
+}
+
+// The worker is given what it needs and hands its result back with its end
+// message; a result the window can no longer take goes with the worker.
+void CMainWindow::StartStartupRound(HWND window)
+{
+    CNetwork& network = *app.network;
+    IProgressSink& progress = *app.ui;
+    const StopRequest& stop = app.stopRequested;
+    const CatalogueMirrors& from = mirrors;
     app.ui->BeginShowingWorker();
-    if (!app.workers.Start([&owner, window] {
-            RunStartup(owner);
-            PostMessageA(window, kStartupEnded, 0, 0);
+    if (!app.workers.Start([&network, &progress, &stop, &from, window] {
+            auto result = std::make_unique<StartupResult>(RunStartup(network, from, progress, stop));
+            if (PostMessageA(window, kStartupEnded, 0, reinterpret_cast<LPARAM>(result.get())))
+                result.release();
         }))
         app.ui->EndShowingWorker();
+}
+
+LRESULT CMainWindow::OnStartupEnded(HWND window, LPARAM ended)
+{
+    std::unique_ptr<StartupResult> result(reinterpret_cast<StartupResult*>(ended));
+    app.ui->EndShowingWorker();
+    if (!result || !TakeStartupResult(std::move(*result), *app.ui, app))
+        return 0;
+    StartStartupRound(window);
+    return 1;
 }
 
 void CMainWindow::OnDestroy()
@@ -136,8 +160,7 @@ LRESULT CMainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         install.End();
         return 0;
     case kStartupEnded:
-        app.ui->EndShowingWorker();
-        return 0;
+        return OnStartupEnded(window, lParam);
     case WM_NOTIFY:
         OnNotify(reinterpret_cast<const NMHDR*>(lParam));
         break;

@@ -1,92 +1,80 @@
+#include <algorithm>
+#include <string_view>
+
 #include "catalogue/catalogue.h"
-#include "catalogue/scan_number.h"
 #include "catalogue/record_lines.h"
+#include "catalogue/scan_number.h"
 
-namespace {
-
-// Finds the item section of `name` (the first "[name]" anywhere in the text)
-// and reads its description lines, up to and including the first line with
-// "}". Leaves `position` after them. False when there is no section, or when
-// the text ends before a "}" line.
-bool ReadSectionHead(const CCatalogue& catalogue, const std::string& name, uint32_t& position,
-                     std::string& description)
+CCatalogue::LineNumber CCatalogue::SectionLine(const std::string& name) const
 {
-    if (!catalogue.sourceText)
-        return false;
-    const std::string& text = *catalogue.sourceText;
-    size_t found = text.find("[" + name + "]");
-    if (found == std::string::npos)
-        return false;
-    position = static_cast<uint32_t>(found);
-    catalogue.ReadLine(position);
-    while (position < text.size()) {
-        std::string line = catalogue.ReadLine(position);
-        description += line;
-        if (line.find('}') != std::string::npos)
-            return true;
+    // The pair inside "[name]": the last "[" before its first "]".
+    const std::string wanted = "[" + name + "]";
+    size_t close = wanted.find(']');
+    size_t open = wanted.rfind('[', close);
+    std::string_view inner = std::string_view(wanted).substr(open + 1, close - open - 1);
+    auto before = [this](const BracketPair& pair, std::string_view key) { return Inside(pair) < key; };
+    // In the order of the text: the first that is all of "[name]" is it.
+    for (auto pair = std::lower_bound(pairs.begin(), pairs.end(), inner, before);
+         pair != pairs.end() && Inside(*pair) == inner; ++pair) {
+        if (pair->at < open || text.compare(pair->at - open, wanted.size(), wanted) != 0)
+            continue;
+        auto next = std::upper_bound(lineStarts.begin(), lineStarts.end(), pair->at - open);
+        return static_cast<LineNumber>(next - lineStarts.begin() - 1);
     }
-    return false;
+    return kNoLine;
 }
 
-bool AtEnd(const CCatalogue& catalogue, uint32_t position)
-{
-    return position >= catalogue.sourceText->size();
-}
-
-}  // namespace
-
+// The lines after the section's head up to the first holding a "}", or to
+// the end of the text, without their LFs; the first byte (the "{") goes and
+// the text ends before the next "}".
 std::string CCatalogue::ItemDescription(const std::string& name) const
 {
-    uint32_t position = 0;
     std::string description;
-    ReadSectionHead(*this, name, position, description);
-    // The first byte is the "{" that opens the description.
-    if (!description.empty())
-        description.erase(0, 1);
-    size_t close = description.find('}');
-    if (close != std::string::npos)
-        description.erase(close);
+    LineNumber head = SectionLine(name);
+    if (head == kNoLine)
+        return description;
+    LineNumber last = head + 1 < lineStarts.size() ? braceLines[head + 1] : kNoLine;
+    bool opening = true;
+    for (LineNumber line = head + 1; line < lineStarts.size(); ++line) {
+        size_t from = lineStarts[line];
+        size_t end = line + 1 < lineStarts.size() ? lineStarts[line + 1] : text.size();
+        if (end > from && text[end - 1] == '\n')
+            --end;
+        if (opening && from < end) {
+            opening = false;
+            ++from;
+        }
+        std::string_view bytes = std::string_view(text).substr(from, end - from);
+        size_t brace = bytes.find('}');
+        description.append(bytes.substr(0, brace));
+        if (brace != std::string_view::npos || line == last)
+            break;
+    }
     return description;
 }
 
+// A record is three lines (folder, size, URLs); the index knows where the
+// first begins and where each next one does. A text that ends inside the
+// description has none.
 std::vector<FileRecord> CCatalogue::ItemFiles(const std::string& name) const
 {
     std::vector<FileRecord> records;
-    uint32_t position = 0;
-    std::string description;
-    if (!ReadSectionHead(*this, name, position, description))
+    LineNumber head = SectionLine(name);
+    if (head == kNoLine || head + 1 >= lineStarts.size())
         return records;
-
+    LineNumber last = braceLines[head + 1];
+    if (last == kNoLine || last + 1 >= lineStarts.size())
+        return records;
     // A catalogue saved with CR LF line ends installs as its LF twin: its
     // records are read without their CRs.
-    auto nextLine = [this, &position] { return WithoutCr(ReadLine(position)); };
-
-    // Blank lines before the first record are passed over; the end of the
-    // text is no record.
-    std::string folderLine;
-    do {
-        if (AtEnd(*this, position))
-            return records;
-        folderLine = CutComment(nextLine());
-    } while (folderLine.empty());
-
-    for (;;) {
+    auto field = [this](LineNumber line) { return CutComment(WithoutCr(Line(line))); };
+    for (LineNumber line = recordLines[last + 1]; line != kNoLine;) {
         FileRecord record;
-        record.folder = folderLine.substr(1);
-        ScanNumber(CutComment(nextLine()), record.size);
-        record.urlLine = CutComment(nextLine());
+        record.folder = field(line).substr(1);
+        ScanNumber(field(line + 1), record.size);
+        record.urlLine = field(line + 2);
         records.push_back(std::move(record));
-
-        std::string line = nextLine();
-        RecordLine kind = ClassifyLine(line);
-        while (kind == RecordLine::Skipped) {
-            line = nextLine();
-            if (!line.empty() && line[0] == '*')
-                return records;
-            kind = ClassifyLine(line);
-        }
-        if (kind == RecordLine::End)
-            return records;
-        folderLine = CutComment(line);
+        line = line + 3 < lineStarts.size() ? nextRecordLines[line + 3] : kNoLine;
     }
+    return records;
 }

@@ -174,7 +174,7 @@ bool ScanItems(const CCatalogue& catalogue, ItemsTree& tree)
     }
     theLog.WriteFormatted("End of header (%i chars, %i lines).", static_cast<int>(position),
                           lineCount);
-    CItemsScanner(*catalogue.sourceText, tree).Scan(position);
+    CItemsScanner(catalogue.Text(), tree).Scan(position);
     theLog.WriteLine("\n--== End of config parsing ==-- \n");
     return true;
 }

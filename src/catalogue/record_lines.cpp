@@ -1,7 +1,5 @@
 #include "catalogue/record_lines.h"
 
-#include <algorithm>
-
 namespace {
 
 bool IsBlank(char c)
@@ -21,13 +19,17 @@ std::string CutComment(std::string line)
     return line;
 }
 
-RecordLine ClassifyLine(const std::string& line)
+RecordLine ClassifyLine(std::string_view line)
 {
     if (!line.empty() && line[0] == '-')
         return RecordLine::NextRecord;
-    std::string packed = line;
-    packed.erase(std::remove_if(packed.begin(), packed.end(), IsBlank), packed.end());
-    if (packed.size() == 1 || (!packed.empty() && packed[0] == ';'))
+    // Blanks aside: one byte, or a ";" first.
+    size_t kept = 0;
+    char first = 0;
+    for (size_t at = 0; at < line.size() && kept < 2; ++at)
+        if (!IsBlank(line[at]) && kept++ == 0)
+            first = line[at];
+    if (kept == 1 || first == ';')
         return RecordLine::Skipped;
     return RecordLine::End;
 }

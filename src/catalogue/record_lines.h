@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Line helpers for the file records of an item section.
@@ -20,4 +21,4 @@ enum class RecordLine { NextRecord, Skipped, End };
 // What the line after a file record means: "-" opens the next record; a line
 // of one byte once blanks are gone (the CR of an empty CR LF line) or a
 // comment is skipped; anything else, an empty line too, ends the records.
-RecordLine ClassifyLine(const std::string& line);
+RecordLine ClassifyLine(std::string_view line);

@@ -46,7 +46,6 @@ public:
     HWND infoTextLabel = nullptr, infoTitleLabel = nullptr;
     CGdiObject<HFONT> labelFont, editFont;
     HWND shortcutsButton = nullptr;
-    std::string catalogueText;
     std::string catalogueMessage;
 
     // Every transfer of the program goes through it.

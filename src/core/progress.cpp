@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/progress_counts.h"
-#include "core/window_operations.h"
+#include "core/progress_sink.h"
 
 namespace {
 
@@ -16,6 +16,7 @@ constexpr double kUnzipWeight = 0.2;
 // sends more than a file's declared size; the bar shows that as full.
 void CProgress::ShowOverall(unsigned percent)
 {
+    shownOverall = percent;
     window.SetOverallProgress(percent);
     if (onTaskbar)
         window.SetTaskbarProgress(TaskbarProgress::normal, percent < 100 ? percent : 100);

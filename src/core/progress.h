@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-class CWindowOperations;
+class IProgressSink;
 
 // The counts of one file and of the whole run at one moment.
 struct ProgressMark {
@@ -15,7 +15,7 @@ struct ProgressMark {
 // Each install run has its own, and so does the update download.
 class CProgress {
 public:
-    explicit CProgress(CWindowOperations& window) : window(window) {}
+    explicit CProgress(IProgressSink& window) : window(window) {}
 
     // Counts `bytes` more of the current file and moves both bars. False,
     // with nothing changed, while the current file's declared size is 0.
@@ -28,6 +28,9 @@ public:
     // The counts and both bars back to `mark`: the bytes of a file that is
     // started anew from its first byte are counted once, not twice.
     void ReturnToMark(const ProgressMark& mark);
+    // The lower bar as these counts last moved it, within 0 to 100 as the
+    // bar shows it; 0 before they first do.
+    unsigned OverallPercent() const { return shownOverall < 100 ? shownOverall : 100; }
 
     uint32_t itemSize = 0;          // declared size of the current file
     uint32_t itemBytes = 0;         // bytes of the current file counted so far
@@ -41,5 +44,6 @@ public:
 private:
     void ShowCounts();
     void ShowOverall(unsigned percent);
-    CWindowOperations& window;
+    IProgressSink& window;
+    unsigned shownOverall = 0;
 };

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "core/progress_sink.h"
 #include "core/tree_node.h"
 
 // A node of the tree as a walk reads it: its depth (0 for a top node), its
@@ -15,32 +16,27 @@ struct TreeNodeState {
     CheckMark checkState;
 };
 
-// What the window's taskbar button shows of a run: nothing, its progress,
-// or its progress marked as failed.
-enum class TaskbarProgress { none, normal, error };
-
 // The only way the logic reaches the window. The Win32 realization sends
 // messages to the real controls; tests use an in-memory one.
 // Tree nodes are tree-view item handles; null stands for the root.
-class CWindowOperations {
+//
+// Its progress methods (IProgressSink) are a worker's, callable from any
+// thread: the real window keeps what they say in one record and shows it on
+// its timer from BeginShowingWorker to EndShowingWorker, and at the end.
+// Code on the window thread shows such a change at once through View().
+class CWindowOperations : public IProgressSink {
 public:
-    virtual ~CWindowOperations() = default;
+    virtual IProgressSink& View() = 0;
 
-    virtual void SetStatus(const std::string& text) = 0;
     virtual void SetTitle(const std::string& text) = 0;
-    virtual void SetInfoTexts(const std::string& title, const std::string& body) = 0;
     virtual void DisableControls() = 0;
     virtual void EnableControls() = 0;
     // Edit boxes are named by their handles (pak0Edit, folderEdit).
     virtual std::string GetEditText(HWND edit) = 0;
     virtual void SetEditText(HWND edit, const std::string& text) = 0;
 
-    virtual void SetItemProgress(unsigned percent) = 0;
-    virtual void SetOverallProgress(unsigned percent) = 0;
+    // The lower bar as it was last given, within 0 to 100.
     virtual unsigned OverallProgress() = 0;
-    // The taskbar button, where a player looks while another window is in
-    // front; a system without one goes on without it.
-    virtual void SetTaskbarProgress(TaskbarProgress state, unsigned percent) = 0;
     // On the window thread, by whoever starts a worker that reports here
     // and ends it: the window follows what the worker shows from the first
     // call to the matching second, and shows its last state at the second.
@@ -49,8 +45,8 @@ public:
 
     virtual HTREEITEM InsertNode(HTREEITEM parent, const std::string& text) = 0;
     // Inserts the nodes in order, as InsertNode one by one, and returns their
-    // handles. The real window takes a worker's batch in one trip to its thread.
-    virtual std::vector<HTREEITEM> InsertNodes(const std::vector<NewTreeNode>& nodes)
+    // handles.
+    std::vector<HTREEITEM> InsertNodes(const std::vector<NewTreeNode>& nodes)
     {
         std::vector<HTREEITEM> handles;
         for (const NewTreeNode& node : nodes) {

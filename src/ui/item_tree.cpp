@@ -9,11 +9,10 @@
 namespace {
 
 // Selecting each node below in turn opens its parents and shows its
-// description, a catalogue scan each: the square of the tree, for steps no
-// one sees. Their end is made directly: every node below takes `below`,
-// every group below opens. Returns the last node the walk would select,
-// null when there is none. Its own stack: a deep tree cannot exhaust the
-// window thread's.
+// description: work at every node for steps no one sees. Their end is made
+// directly: every node below takes `below`, every group below opens.
+// Returns the last node the walk would select, null when there is none. Its
+// own stack: a deep tree cannot exhaust the window thread's.
 HTREEITEM SetBelow(CWindowOperations& ui, HTREEITEM node, CheckMark below)
 {
     std::vector<HTREEITEM> openGroups, groups;
@@ -79,24 +78,16 @@ void SetWholeTree(CWindowOperations& ui, CheckMark state)
 
 }  // namespace
 
-// The nodes reach the tree in one batch; the stack and the marks become
-// tree handles.
-bool ParseItems(CCatalogue& catalogue, CWindowOperations& window)
+// Repainting the tree after every insertion would cost far more under Wine
+// than inserting.
+void ShowItemsTree(CWindowOperations& window, const ItemsTree& tree)
 {
-    catalogue.parentStack.assign(1, nullptr);
-    ItemsTree tree;
-    if (!ScanItems(catalogue, tree))
-        return false;
+    window.HoldTreePainting();
     std::vector<HTREEITEM> handles = window.InsertNodes(tree.nodes);
-    auto handleOf = [&](int index) {
-        return index >= 0 && static_cast<size_t>(index) < handles.size() ? handles[index] : nullptr;
-    };
-    catalogue.parentStack.clear();
-    for (int index : tree.parents)
-        catalogue.parentStack.push_back(handleOf(index));
     for (int index : tree.marked)
-        catalogue.preChecked.push_back(handleOf(index));
-    return true;
+        if (index >= 0 && static_cast<size_t>(index) < handles.size())
+            window.SetCheckState(handles[index], checkChecked);
+    window.ResumeTreePainting();
 }
 
 void CheckSubtree(CWindowOperations& ui, HTREEITEM node) { SetSubtree(ui, node, checkChecked); }
@@ -109,11 +100,11 @@ void ShowSelectedItemInfo(CWindowOperations& ui, const CCatalogue& catalogue)
     HTREEITEM node = ui.SelectedNode();
     if (!node) {
         // An emptied tree has no name to look up.
-        ui.SetInfoTexts("", "");
+        ui.View().SetInfoTexts("", "");
         return;
     }
     std::string name = ui.NodeText(node);
-    ui.SetInfoTexts(name, catalogue.ItemDescription(name));
+    ui.View().SetInfoTexts(name, catalogue.ItemDescription(name));
 }
 
 void OnCheckBoxClick(CWindowOperations& ui, HTREEITEM node)

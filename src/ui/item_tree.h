@@ -4,11 +4,11 @@
 
 class CCatalogue;
 class CWindowOperations;
+struct ItemsTree;
 
-// Builds the window's item tree from the catalogue's items block, and keeps
-// the handles of the marked nodes and of the parent stack in the catalogue.
-// False, with nothing inserted, when the text holds no "<items>".
-bool ParseItems(CCatalogue& catalogue, CWindowOperations& window);
+// Puts the scanned item tree into the window in one go, its marked nodes
+// checked.
+void ShowItemsTree(CWindowOperations& window, const ItemsTree& tree);
 
 // Check-box behaviour of the item tree. Each leaves the tree as selecting
 // every node it reaches, one after the other, would leave it.

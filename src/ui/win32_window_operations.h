@@ -1,40 +1,46 @@
 #pragma once
 #include "core/window_operations.h"
 #include "core/workers.h"
-#include "ui/window_snapshot.h"
+#include "ui/progress_record.h"
+#include "ui/progress_view.h"
+#include "ui/tree_control.h"
 
 class CApplication;
 
-// Lets the tree take a worker's batches in one message each: its own
-// procedure stays behind ours. Done once, on the window thread, when the
-// control is made.
-bool AcceptWorkerMessages(HWND control);
-
-// Window operations on the real controls of `app`. The status line, the
-// bars and the info texts a worker changes go into a snapshot that the
-// window thread shows on a timer while workers run; every other
-// operation is carried out on the window thread, the tree's in batches.
+// Window operations on the real controls of `app`. What a worker shows goes
+// into the progress record, which the view shows on the window thread; the
+// window thread's own changes go through the view. The tree is changed on
+// the window thread only.
 class CWin32WindowOperations : public CWindowOperations {
 public:
     // `stop`: the window is closing, and a worker's question is answered as
     // its Cancel button without being asked.
-    CWin32WindowOperations(CApplication& app, const StopRequest& stop) : app(app), stop(stop) {}
+    CWin32WindowOperations(CApplication& app, const StopRequest& stop);
 
-    void SetStatus(const std::string& text) override;
+    IProgressSink& View() override { return view; }
+    void SetStatus(const std::string& text) override { record.SetStatus(text); }
+    void SetInfoTexts(const std::string& title, const std::string& body) override
+    {
+        record.SetInfoTexts(title, body);
+    }
+    void SetItemProgress(unsigned percent) override { record.SetItemProgress(percent); }
+    void SetOverallProgress(unsigned percent) override { record.SetOverallProgress(percent); }
+    void SetTaskbarProgress(TaskbarProgress state, unsigned percent) override
+    {
+        record.SetTaskbarProgress(state, percent);
+    }
+    unsigned OverallProgress() override;
+    void BeginShowingWorker() override { view.BeginShowingWorker(); }
+    void EndShowingWorker() override { view.EndShowingWorker(); }
+
     void SetTitle(const std::string& text) override;
-    void SetInfoTexts(const std::string& title, const std::string& body) override;
     void DisableControls() override;
     void EnableControls() override;
     std::string GetEditText(HWND edit) override;
     void SetEditText(HWND edit, const std::string& text) override;
-
-    void SetItemProgress(unsigned percent) override;
-    void SetOverallProgress(unsigned percent) override;
-    unsigned OverallProgress() override;
-    void SetTaskbarProgress(TaskbarProgress state, unsigned percent) override;
+    int ShowMessage(HWND owner, const char* text, const char* caption, UINT type) override;
 
     HTREEITEM InsertNode(HTREEITEM parent, const std::string& text) override;
-    std::vector<HTREEITEM> InsertNodes(const std::vector<NewTreeNode>& nodes) override;
     std::vector<TreeNodeState> ReadAllNodes() override;
     void DeleteAllNodes() override;
     HTREEITEM FirstTopNode() override;
@@ -50,34 +56,12 @@ public:
     void HoldTreePainting() override;
     void ResumeTreePainting() override;
 
-    int ShowMessage(HWND owner, const char* text, const char* caption, UINT type) override;
-
-    // The snapshot is shown about 60 times a second from the first until
-    // every worker that began has ended; the end shows it once more.
-    void BeginShowingWorker() override;
-    void EndShowingWorker() override;
-    // On the window thread: the controls take what changed in the snapshot.
-    // On a tick of the timer the bars may wait for a later one.
-    void ShowSnapshot(bool onTick = false);
-
 private:
     void EnableAll(BOOL enable);
-    void ShowOnTaskbar(TaskbarProgress state, unsigned percent);
-    HTREEITEM TreeNextItem(HTREEITEM node, WPARAM relation);
-    // Shows at once when called on the window thread.
-    void Changed();
 
     CApplication& app;
     const StopRequest& stop;
-    CWindowSnapshot snapshot;
-    // What the snapshot holds and what the controls were last given, on the
-    // window thread, which controls they were, and when the bars moved.
-    CWindowSnapshot::Values wanted, shown;
-    HWND shownFor = nullptr;
-    DWORD barsShownAt = 0;
-    // The shell's taskbar button, made at its first use on the window thread;
-    // null where the system has none.
-    struct ITaskbarList3* taskbar = nullptr;
-    bool taskbarTried = false;
-    int showing = 0;
+    CProgressRecord record;
+    CProgressView view;
+    CTreeControl tree;
 };

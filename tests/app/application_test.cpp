@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/install_command.h"
+#include "app/startup.h"
 #include "app/window_procedure.h"
 #include "core/application.h"
 #include "core/log.h"
@@ -78,6 +79,40 @@ TEST_F(MainWindowProcedureTest, CommandsFromUnknownSendersDoNothing)
 TEST_F(MainWindowProcedureTest, AQuitPostedToTheWindowGetsNoDefaultProcessing)
 {
     EXPECT_EQ(owner.Handle(window, WM_QUIT, 7, 0), 0);
+}
+
+// A round's result that reaches a window already closing, or none at all,
+// shows nothing, asks nothing and starts no other round.
+TEST_F(MainWindowProcedureTest, AStartupResultTakenWhileClosingShowsNothing)
+{
+    ui.DisableControls();
+    struct Case {
+        const char* what;
+        bool given, loaded, closing;
+    } cases[] = {
+        {"a catalogue while closing", true, true, true},
+        {"no catalogue while closing", true, false, true},
+        {"no result", false, false, false},
+    };
+    for (const Case& c : cases) {
+        app.stopRequested = c.closing;
+        StartupResult* result = nullptr;
+        if (c.given) {
+            result = new StartupResult;
+            result->loaded = c.loaded;
+            result->catalogue = CCatalogue("<items>\n[a]+\n");
+            result->tree.nodes.push_back({-1, "a"});
+            result->tree.marked.push_back(0);
+            result->message = "Welcome.\n";
+        }
+        EXPECT_EQ(owner.Handle(window, kStartupEnded, 0, reinterpret_cast<LPARAM>(result)), 0) << c.what;
+        EXPECT_EQ(ui.Outline(), "") << c.what;
+        EXPECT_TRUE(ui.shownMessages.empty()) << c.what;
+        EXPECT_FALSE(ui.controlsEnabled) << c.what;
+        EXPECT_EQ(app.catalogueMessage, "") << c.what;
+    }
+    MSG quit;
+    EXPECT_FALSE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 namespace {

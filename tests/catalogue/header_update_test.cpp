@@ -5,11 +5,26 @@
 
 namespace {
 
-// The header as the start-up takes it: the message kept in the application
-// object, the version handed to the update check.
+// The header as the start-up takes it: read with the catalogue on the
+// start-up thread, the version handed to the update check, and the message
+// kept in the application object once the window takes the result.
 class ApplyHeaderTest : public CatalogueTest {
 protected:
     ApplyHeaderTest() { app.network = &network; }
+
+    // The loaded text's header, read and taken as a round of the start-up
+    // does; what the update check found.
+    UpdateOutcome::Kind TakeHeader()
+    {
+        StartupResult result;
+        result.loaded = true;
+        result.catalogue = Catalogue();
+        ReadCatalogueHeader(network, window, stop, result);
+        UpdateOutcome::Kind found = result.update.kind;
+        EXPECT_FALSE(TakeStartupResult(std::move(result), window, app));
+        return found;
+    }
+
     CNetwork network{1};
     StopRequest stop{false};
 };
@@ -18,7 +33,7 @@ TEST_F(ApplyHeaderTest, KeepsTheMessageAndRunsTheUpdateCheck)
 {
     Load(Lines({"v2.0.4", "http://127.0.0.1:47001/Tavrin.exe", "1000", "<message>", "Hello.",
                 "Second line.", "</message>", "<items>"}));
-    EXPECT_FALSE(ApplyCatalogueHeader(window, app, stop));
+    EXPECT_EQ(TakeHeader(), UpdateOutcome::Kind::none);
     EXPECT_EQ(app.catalogueMessage, "Hello.\nSecond line.\n");
     EXPECT_EQ(LogText(), "\n--== Parsing header of config ==--\n"
                          "\nChecking message\n"
@@ -42,7 +57,8 @@ TEST_F(ApplyHeaderTest, TheVersionReachesTheUpdateCheck)
     for (const Case& c : cases) {
         SetUp();
         Load(Lines({c.versionLine, refused, "1", "<message>", "</message>"}));
-        EXPECT_FALSE(ApplyCatalogueHeader(window, app, stop));
+        EXPECT_EQ(TakeHeader(), c.current ? UpdateOutcome::Kind::none : UpdateOutcome::Kind::failed)
+            << c.versionLine;
         EXPECT_EQ(LogText().find("No update avaliable") != std::string::npos, c.current)
             << c.versionLine;
     }
@@ -62,7 +78,7 @@ TEST_F(ApplyHeaderTest, MalformedHeadersAnnounceNoUpdate)
     for (const std::string& loaded : texts) {
         SetUp();
         Load(loaded);
-        EXPECT_FALSE(ApplyCatalogueHeader(window, app, stop)) << loaded;
+        EXPECT_EQ(TakeHeader(), UpdateOutcome::Kind::none) << loaded;
         EXPECT_NE(LogText().find("No update avaliable"), std::string::npos) << loaded;
     }
 }

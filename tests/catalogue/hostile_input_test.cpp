@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue_header.h"
 #include "support/catalogue_text_fixture.h"
+#include "text_reading.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ std::string EveryByte(int rounds)
 
 class HostileInputTest : public CatalogueTextTest {
 protected:
-    // Every reader over the loaded text: none may crash, hang or read past it.
+    // Every reader over the loaded text: none may crash, hang or read past
+    // it, and the lookups give what reading the text gives.
     void ReadEverything()
     {
         ReadHeader(Catalogue());
@@ -37,10 +39,12 @@ protected:
         for (const NewTreeNode& node : tree.nodes) {
             if (++looked > 20)
                 break;
-            Catalogue().ItemDescription(node.text);
-            for (const FileRecord& file : Catalogue().ItemFiles(node.text)) {
-                EXPECT_LE(file.folder.size(), Catalogue().sourceText->size());
-                EXPECT_LE(file.urlLine.size(), Catalogue().sourceText->size());
+            EXPECT_EQ(Catalogue().ItemDescription(node.text), text_reading::Description(text, node.text));
+            std::vector<FileRecord> files = Catalogue().ItemFiles(node.text);
+            EXPECT_TRUE(text_reading::SameRecords(files, text_reading::Files(text, node.text)));
+            for (const FileRecord& file : files) {
+                EXPECT_LE(file.folder.size(), text.size());
+                EXPECT_LE(file.urlLine.size(), text.size());
             }
         }
     }

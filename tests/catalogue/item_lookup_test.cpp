@@ -1,7 +1,9 @@
+#include <random>
 #include <vector>
 
 #include "catalogue/record_lines.h"
 #include "support/catalogue_text_fixture.h"
+#include "text_reading.h"
 #include "worked_example.h"
 
 namespace {
@@ -142,6 +144,68 @@ TEST_F(ItemLookupTest, TextEndingInsideASection)
         Load(c.text);
         EXPECT_EQ(Catalogue().ItemDescription("A"), c.description) << c.what;
         EXPECT_EQ(FilesOf("A").folders.size(), c.records) << c.what;
+    }
+}
+
+// "[name]" is looked for as it stands, brackets and line ends in the name
+// included; its first occurrence wins, even inside a longer run of brackets.
+TEST_F(ItemLookupTest, NamesHoldingBracketsFindTheirFirstOccurrence)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string name;
+        std::string description;
+        Strings folders;
+    } cases[] = {
+        {"a \"[\" inside", "[[a]\n{Inner}\n-i\n1\nu\n", "[a", "Inner", {"i"}},
+        {"a \"]\" inside", "[a]\n{Plain}\n[a]b]\n{Closing}\n-c\n1\nu\n", "a]b", "Closing", {"c"}},
+        {"only \"]\"", "x[]]\n{Close}\n", "]", "Close", {}},
+        {"empty name", "v\nx[]y\n{Empty}\n-e\n2\nu\n", "", "Empty", {"e"}},
+        {"a line end inside", "[a\n[b]\n{B}\n-b\n3\nu\n", "a\n[b", "b]{B", {"b"}},
+        {"the pair before the name's start", "[b]\n[a[b]\n{Second}\n", "a[b", "Second", {}},
+        {"the same pair in other company first", "zz[b]\n[a[b]\n{Later}\n", "a[b", "Later", {}},
+        {"inside a longer run of brackets", "[[[a]]]\n{Run}\n", "[a]", "Run", {}},
+        {"a name that is only a prefix", "[ab]\n{No}\n", "a", "", {}},
+        {"a name found in the text before its section", "x [a] y\n[a]\n{first}\n", "a", "a]{first", {}},
+    };
+    for (const Case& c : cases) {
+        Load(c.text);
+        EXPECT_EQ(Catalogue().ItemDescription(c.name), c.description) << c.what;
+        EXPECT_EQ(FilesOf(c.name).folders, c.folders) << c.what;
+        EXPECT_EQ(Catalogue().ItemDescription(c.name), text_reading::Description(c.text, c.name)) << c.what;
+        EXPECT_TRUE(text_reading::SameRecords(Catalogue().ItemFiles(c.name), text_reading::Files(c.text, c.name)))
+            << c.what;
+    }
+}
+
+// Texts put together from the lines a catalogue holds, good and bad, with
+// either line end: every lookup gives what reading the text line by line
+// gives. Sections here share their lines in every way: a head inside a
+// description, records that run into the next section, skipped lines and
+// end marks among them.
+TEST_F(ItemLookupTest, LookupsGiveWhatReadingTheTextGives)
+{
+    const std::string lines[] = {"[a]", "[b]", "[a][b]", "x [a] y", "[[a]", "[a]b]", "[]", "{d}", "{", "}",
+                                 "x}y", "}{", "-f", "-", "-f ;c", "1", "0x10", "u v", "; c", "", " ", "x",
+                                 "*", "*x", "#g;", "<items>", "[a]+", "\t; note", "--"};
+    const std::string names[] = {"a", "b", "", "[a", "a]b", "g", "a][b", "missing"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string loaded;
+        int count = 1 + static_cast<int>(random() % 24);
+        for (int i = 0; i < count; ++i)
+            loaded += lines[random() % std::size(lines)] + (random() % 3 == 0 ? "\r\n" : "\n");
+        if (random() % 4 == 0)
+            loaded.pop_back();  // no line end after the last line
+        // Not loaded as a seed: the fuzz target makes such texts itself.
+        CCatalogue catalogue(loaded);
+        for (const std::string& name : names) {
+            ASSERT_EQ(catalogue.ItemDescription(name), text_reading::Description(loaded, name))
+                << "[" << name << "] in:\n" << loaded;
+            ASSERT_TRUE(text_reading::SameRecords(catalogue.ItemFiles(name), text_reading::Files(loaded, name)))
+                << "[" << name << "] in:\n" << loaded;
+        }
     }
 }
 

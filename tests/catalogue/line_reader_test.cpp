@@ -9,8 +9,7 @@ namespace {
 
 std::vector<std::string> AllLines(const std::string& text, int reads)
 {
-    CCatalogue catalogue;
-    catalogue.sourceText = &text;
+    CCatalogue catalogue(text);
     uint32_t position = 0;
     std::vector<std::string> lines;
     for (int i = 0; i < reads; ++i)

@@ -1,7 +1,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/message_loop.h"
 #include "support/catalogue_fixture.h"
 #include "ui/item_tree.h"
 #include "support/whole_file.h"
@@ -22,21 +21,13 @@ std::string OutlineOf(CWindowOperations& ui, HTREEITEM first, int depth = 0)
     return out;
 }
 
-void CheckMarked(CApplication& app)
-{
-    for (HTREEITEM node : app.catalogue->preChecked)
-        app.ui->SetCheckState(node, checkChecked);
-}
-
-// ParseItems into a real tree view, from the window's own thread and from a
-// worker while the program's message loop runs.
+// ShowItemsTree into a real tree view, made as the program makes it to take
+// a worker's reads.
 class RealTreeTest : public CatalogueTest {
 protected:
     void SetUp() override
     {
         CatalogueTest::SetUp();
-        expected = ParsedInMemory();
-        app.mainThreadId = GetCurrentThreadId();
         INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_TREEVIEW_CLASSES};
         InitCommonControlsEx(&classes);
         app.mainWindow = CreateWindowExA(0, "STATIC", "Tavrin test", WS_OVERLAPPEDWINDOW, 0, 0,
@@ -46,7 +37,6 @@ protected:
                                        nullptr);
         AcceptWorkerMessages(app.itemTree);
         ShowWindow(app.mainWindow, SW_SHOW);
-        app.catalogue->preChecked.clear();
     }
     void TearDown() override
     {
@@ -54,47 +44,22 @@ protected:
         CatalogueTest::TearDown();
     }
 
-    std::string ParsedInMemory()
-    {
-        Load(ReadWholeFile(TAVRIN_TEST_DATA "/sample_catalogue.txt") + "#Deep+;\n#er;\n[leaf]+\n!!!!\n[x]");
-        EXPECT_TRUE(ParseItems(Catalogue(), window));
-        return OutlineWithMarks();
-    }
-
-    std::string expected;
     CWin32WindowOperations real{app, app.stopRequested};
 };
 
-TEST_F(RealTreeTest, OnTheWindowThread)
+TEST_F(RealTreeTest, TheControlShowsWhatTheMemoryTreeShows)
 {
-    app.ui = &real;
-    ASSERT_TRUE(ParseItems(Catalogue(), real));
-    CheckMarked(app);
-    EXPECT_EQ(OutlineOf(real, real.FirstTopNode()), expected);
-    app.ui = &window;
-}
-
-TEST_F(RealTreeTest, FromAWorkerWhileTheLoopRuns)
-{
-    app.ui = &real;
-    HANDLE worker = CreateThread(
-        nullptr, 0,
-        [](void* parameter) -> DWORD {
-            CApplication& app = *static_cast<CApplication*>(parameter);
-            bool parsed = ParseItems(*app.catalogue, *app.ui);
-            CheckMarked(app);
-            app.RequestQuit(parsed ? 7 : 1);
-            return 0;
-        },
-        &app, 0, nullptr);
-    EXPECT_EQ(RunMessageLoop(), 7);
-    WaitForSingleObject(worker, INFINITE);
-    CloseHandle(worker);
-    EXPECT_EQ(OutlineOf(real, real.FirstTopNode()), expected);
-    // The tree still answers its own messages after taking the batch.
+    Load(ReadWholeFile(TAVRIN_TEST_DATA "/sample_catalogue.txt") + "#Deep+;\n#er;\n[leaf]+\n!!!!\n[x]");
+    ItemsTree tree;
+    ASSERT_TRUE(ScanItems(Catalogue(), tree));
+    ShowItemsTree(window, tree);
+    ShowItemsTree(real, tree);
+    EXPECT_EQ(OutlineOf(real, real.FirstTopNode()), window.Outline());
+    // Painting is back on: the control is visible and repaints.
+    EXPECT_TRUE(IsWindowVisible(app.itemTree));
+    // The control still answers its own messages.
     HTREEITEM added = real.InsertNode(nullptr, "After");
     EXPECT_EQ(real.NodeText(added), "After");
-    app.ui = &window;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/progress.h"
@@ -126,6 +127,31 @@ TEST_F(ProgressTest, UnpackingSteps)
     progress.AddUnzipProgress(0);
     EXPECT_EQ(progress.doneBytes, 0u);
     EXPECT_EQ(window.overallProgress, 0u);
+}
+
+// The run's own percent is the lower bar as its counts moved it, within 0
+// to 100 as the bar shows it: the run logs and reports it without reading
+// the window back.
+TEST_F(ProgressTest, TheOverallPercentIsWhatTheLowerBarWasGiven)
+{
+    EXPECT_EQ(progress.OverallPercent(), 0u);
+    progress.totalBytes = 1000;
+    StartFile(500, true);
+    const std::vector<std::function<void()>> steps = {
+        [&] { progress.AddReceived(250); },
+        [&] { progress.AddReceived(250); },
+        [&] { progress.ResetItemProgress(); },
+        [&] { progress.AddUnzipProgress(50); },
+        [&] { progress.AddUnzipProgress(100); },
+        [&] { progress.ReturnToMark({0, 200}); },
+        [&] { StartFile(500, false); },
+        [&] { progress.AddReceived(5000); },  // a server that sends more than declared
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i]();
+        EXPECT_EQ(progress.OverallPercent(), window.overallProgress) << "step " << i;
+    }
+    EXPECT_EQ(progress.OverallPercent(), 100u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/items_scan.h"
 #include "core/file_system.h"
 #include "core/log.h"
 #include "install/checked_items.h"
@@ -111,12 +112,10 @@ protected:
     // Sections, then the items block, where "+" checks an item.
     void LoadCatalogue(const std::string& sections, const std::string& items)
     {
-        catalogueText = sections + "<items>\n" + items;
-        catalogue.sourceText = &catalogueText;
-        ASSERT_TRUE(ParseItems(catalogue, window));
-        for (HTREEITEM node : catalogue.preChecked)
-            window.SetCheckState(node, checkChecked);
-        catalogue.preChecked.clear();
+        catalogue = CCatalogue(sections + "<items>\n" + items);
+        ItemsTree tree;
+        ASSERT_TRUE(ScanItems(catalogue, tree));
+        ShowItemsTree(window, tree);
         StartOver();  // the parser's own lines are no part of a run
     }
 
@@ -141,7 +140,6 @@ protected:
     CRunWindow window;
     CTestServer server;
     CCatalogue catalogue;
-    std::string catalogueText;
     CSettings settings;
     std::string catalogueMessage;
     StopRequest stop{false};

@@ -20,13 +20,6 @@ protected:
         window.DeleteAllNodes();
         window.nodes.clear();
     }
-    // The tree after the start-up has checked the marked nodes.
-    std::string OutlineWithMarks()
-    {
-        for (HTREEITEM node : Catalogue().preChecked)
-            window.SetCheckState(node, checkChecked);
-        return window.Outline();
-    }
 
     CMemoryWindowOperations window;
 };

@@ -73,7 +73,6 @@ void CatalogueTextTest::SetUp()
     theLog.Open();
     text.clear();
     *catalogue = CCatalogue();
-    catalogue->sourceText = &text;
 }
 
 void CatalogueTextTest::TearDown()
@@ -84,6 +83,7 @@ void CatalogueTextTest::TearDown()
 void CatalogueTextTest::Load(const std::string& loaded)
 {
     text = loaded;
+    *catalogue = CCatalogue(loaded);
     KeepAsSeed(loaded);
 }
 

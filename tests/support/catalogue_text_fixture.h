@@ -33,6 +33,7 @@ protected:
     void TearDown() override;
 
     CCatalogue& Catalogue() { return *catalogue; }
+    // The catalogue reads `loaded`, which `text` keeps as well.
     void Load(const std::string& loaded);
     // The log so far, with LF line ends.
     std::string LogText();

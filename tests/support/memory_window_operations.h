@@ -8,6 +8,7 @@
 
 // Window operations kept in memory, for tests: texts, enabled state,
 // progress, a tree with check states, and scripted message-box answers.
+// What a worker shows and what the window thread shows at once land alike.
 class CMemoryWindowOperations : public CWindowOperations {
 public:
     struct Node {
@@ -23,6 +24,7 @@ public:
         UINT type;
     };
 
+    IProgressSink& View() override { return *this; }
     void SetStatus(const std::string& text) override;
     void SetTitle(const std::string& text) override { title = text; }
     void SetInfoTexts(const std::string& titleText, const std::string& body) override;

@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <thread>
 
-#include "app/startup.h"
+#include "app/window_procedure.h"
 #include "core/application.h"
 #include "core/log.h"
 #include "catalogue/catalogue.h"
@@ -31,7 +32,8 @@ const char kCatalogue[] =
     "#Maps;\n"
     "[Map pack]+\n"
     "!\n";
-const char kOutline[] = "[ ] Maps\n  [ ] Map pack\n";
+// As the window shows it once the start-up is over: the marked item checked.
+const char kOutline[] = "[ ] Maps\n  [x] Map pack\n";
 
 class CatalogueFetch : public CTransferTest {
 protected:
@@ -49,6 +51,33 @@ protected:
         mirrors.urls[2] = third;
     }
 
+    // The start-up as the window runs it, this thread being the window's:
+    // the first show locks the controls and starts it on a timer, and each
+    // round's end is taken here, until no other round begins. True when
+    // the controls were unlocked; a quit request is taken into quitAsked.
+    bool LoadCatalogue(CMemoryWindowOperations& ui)
+    {
+        app.ui = &ui;
+        HWND mainWindow = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        CMainWindow owner(app, mirrors);
+        owner.Handle(mainWindow, WM_SHOWWINDOW, TRUE, 0);
+        MSG message;
+        while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+            if (message.hwnd != mainWindow) {
+                DispatchMessageA(&message);
+                continue;
+            }
+            LRESULT anotherRound = owner.Handle(mainWindow, message.message, message.wParam, message.lParam);
+            if (message.message == kStartupEnded && !anotherRound)
+                break;
+        }
+        quitAsked = message.message == WM_QUIT || PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        EXPECT_TRUE(app.workers.WaitAll(10000));
+        DestroyWindow(mainWindow);
+        return ui.controlsEnabled;
+    }
+    bool LoadCatalogue() { return LoadCatalogue(window); }
+
     // Only the lines the fetch itself writes.
     std::vector<std::string> FetchLines()
     {
@@ -60,19 +89,21 @@ protected:
     }
 
     CatalogueMirrors mirrors;
-    StopRequest stop{false};
+    bool quitAsked = false;
 };
 
 TEST_F(CatalogueFetch, FirstMirrorValid)
 {
     SetMirrors(server.Put("first.txt", kCatalogue), RefusedUrl(), RefusedUrl());
 
-    EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
+    EXPECT_TRUE(LoadCatalogue());
 
     EXPECT_EQ(FetchLines(), (std::vector<std::string>{"Config file downloaded ! (0/3)"}));
     EXPECT_EQ(window.statusHistory,
               (std::vector<std::string>{"Downloading config file", "Downloading config file from 1 source", ""}));
     EXPECT_EQ(window.Outline(), kOutline);
+    EXPECT_EQ(window.paintingHolds, 0);
+    EXPECT_FALSE(quitAsked);
     EXPECT_EQ(app.catalogueMessage, "Hello.\n");
     EXPECT_TRUE(window.shownMessages.empty());
 }
@@ -99,7 +130,7 @@ TEST_F(CatalogueFetch, FailedTransferMovesToNextMirror)
         StartOver();
         SetMirrors(c.url, valid, RefusedUrl());
 
-        EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
+        EXPECT_TRUE(LoadCatalogue());
 
         std::string error = "Config file downloading error: " + std::to_string(c.code) + " (0/3)";
         EXPECT_EQ(FetchLines(), (std::vector<std::string>{error, "Config file downloaded ! (1/3)"}));
@@ -107,7 +138,7 @@ TEST_F(CatalogueFetch, FailedTransferMovesToNextMirror)
                   (std::vector<std::string>{"Downloading config file", "Downloading config file from 1 source",
                                             "Downloading config file from 2 source", ""}));
         // Nothing of the failed attempt stays in front of mirror 2's text.
-        EXPECT_EQ(app.catalogueText, kCatalogue);
+        EXPECT_EQ(app.catalogue->Text(), kCatalogue);
         EXPECT_EQ(window.Outline(), kOutline);
     }
 }
@@ -118,10 +149,10 @@ TEST_F(CatalogueFetch, AMirrorThatRedirectsIsRead)
     server.Put("valid.txt", kCatalogue);
     SetMirrors(server.Url("moved/moved/valid.txt"), RefusedUrl(), RefusedUrl());
 
-    EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
+    EXPECT_TRUE(LoadCatalogue());
 
     EXPECT_EQ(FetchLines(), (std::vector<std::string>{"Config file downloaded ! (0/3)"}));
-    EXPECT_EQ(app.catalogueText, kCatalogue);
+    EXPECT_EQ(app.catalogue->Text(), kCatalogue);
     EXPECT_EQ(window.Outline(), kOutline);
 }
 
@@ -129,11 +160,11 @@ TEST_F(CatalogueFetch, ErrorPageIsRejectedAndNextMirrorRead)
 {
     SetMirrors(server.Url("404/valid.txt"), server.Put("valid.txt", kCatalogue), RefusedUrl());
 
-    EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
+    EXPECT_TRUE(LoadCatalogue());
 
     EXPECT_EQ(FetchLines(),
               (std::vector<std::string>{"Config file downloaded ! (0/3)", "Config file downloaded ! (1/3)"}));
-    EXPECT_EQ(app.catalogueText, kCatalogue);
+    EXPECT_EQ(app.catalogue->Text(), kCatalogue);
     EXPECT_EQ(window.Outline(), kOutline);
     EXPECT_EQ(app.catalogueMessage, "Hello.\n");
 }
@@ -166,7 +197,7 @@ TEST_F(CatalogueFetch, BadCatalogueMovesToNextMirror)
         StartOver();
         SetMirrors(server.Put(c.name, c.content), valid, RefusedUrl());
 
-        EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
+        EXPECT_TRUE(LoadCatalogue());
 
         std::vector<std::string> lines = LogLines();
         auto first = std::find(lines.begin(), lines.end(), "Config file downloaded ! (0/3)");
@@ -176,7 +207,7 @@ TEST_F(CatalogueFetch, BadCatalogueMovesToNextMirror)
             return line.rfind("Eof reached ! <items> tag missing?", 0) == 0;
         });
         EXPECT_NE(reason, second) << "no reason logged between the two attempts";
-        EXPECT_TRUE(app.catalogueText == kCatalogue) << app.catalogueText.size() << " bytes kept";
+        EXPECT_TRUE(app.catalogue->Text() == kCatalogue) << app.catalogue->Text().size() << " bytes kept";
         EXPECT_EQ(window.Outline(), kOutline);
         // The header is read once, from the accepted text only.
         EXPECT_EQ(app.catalogueMessage, "Hello.\n");
@@ -188,11 +219,11 @@ TEST_F(CatalogueFetch, AnAnswerLargerThanAnyCatalogueFailsThatMirror)
     std::string huge(kMaxCatalogueBytes + 1, 'x');
     SetMirrors(server.Put("huge.txt", huge), server.Put("valid.txt", kCatalogue), RefusedUrl());
 
-    EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
+    EXPECT_TRUE(LoadCatalogue());
 
     std::vector<std::string> lines = LogLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Config file downloading error: 23 (0/3)"), lines.end());
-    EXPECT_TRUE(app.catalogueText == kCatalogue);
+    EXPECT_TRUE(app.catalogue->Text() == kCatalogue);
     EXPECT_EQ(window.Outline(), kOutline);
 }
 
@@ -203,10 +234,10 @@ TEST_F(CatalogueFetch, StopRequestEndsAStalledFetch)
     SetMirrors(server.Url("stall/valid.txt"), server.Put("valid.txt", kCatalogue), RefusedUrl());
     std::thread closer([this] {
         Sleep(500);
-        stop = true;
+        app.stopRequested = true;
     });
 
-    EXPECT_FALSE(LoadCatalogue(window, mirrors, app, stop));
+    EXPECT_FALSE(LoadCatalogue());
     closer.join();
 
     EXPECT_EQ(FetchLines(), (std::vector<std::string>{"Config file downloading error: 42 (0/3)"}));
@@ -220,7 +251,7 @@ TEST_F(CatalogueFetch, AllMirrorsFailThenRetryThenCancel)
     window.InsertNode(nullptr, "left over");
     window.answers = {IDRETRY, IDCANCEL};
 
-    EXPECT_FALSE(LoadCatalogue(window, mirrors, app, stop));
+    EXPECT_FALSE(LoadCatalogue());
 
     std::vector<std::string> round = {"Config file downloading error: 7 (0/3)", "Config file downloaded ! (1/3)",
                                       "Config file downloaded ! (2/3)"};
@@ -245,19 +276,34 @@ TEST_F(CatalogueFetch, AllMirrorsFailThenRetryThenCancel)
         EXPECT_EQ(message.type, static_cast<UINT>(MB_RETRYCANCEL | MB_ICONWARNING));
     }
     EXPECT_EQ(window.Outline(), "");
+    EXPECT_TRUE(quitAsked) << "the program goes on without a catalogue";
 }
 
 // Stands in for a user who waits until a mirror is back, then picks Retry.
+// Notes every thread that asked or changed the tree.
 class CPatientUser : public CMemoryWindowOperations {
 public:
     int ShowMessage(HWND owner, const char* text, const char* caption, UINT type) override
     {
+        threads.insert(GetCurrentThreadId());
         beforeAnswer();
         return CMemoryWindowOperations::ShowMessage(owner, text, caption, type);
     }
+    HTREEITEM InsertNode(HTREEITEM parent, const std::string& text) override
+    {
+        threads.insert(GetCurrentThreadId());
+        return CMemoryWindowOperations::InsertNode(parent, text);
+    }
+    void SetCheckState(HTREEITEM node, CheckMark state) override
+    {
+        threads.insert(GetCurrentThreadId());
+        CMemoryWindowOperations::SetCheckState(node, state);
+    }
     std::function<void()> beforeAnswer;
+    std::set<DWORD> threads;
 };
 
+// The question, the tree and its marks are the window thread's alone.
 TEST_F(CatalogueFetch, RetryStartsOverAndCanSucceed)
 {
     CPatientUser user;
@@ -265,7 +311,7 @@ TEST_F(CatalogueFetch, RetryStartsOverAndCanSucceed)
     user.answers = {IDRETRY};
     SetMirrors(RefusedUrl(), RefusedUrl(), server.Url("late.txt"));
 
-    EXPECT_TRUE(LoadCatalogue(user, mirrors, app, stop));
+    EXPECT_TRUE(LoadCatalogue(user));
 
     EXPECT_EQ(FetchLines(), (std::vector<std::string>{
                                 "Config file downloading error: 7 (0/3)", "Config file downloading error: 7 (1/3)",
@@ -274,6 +320,7 @@ TEST_F(CatalogueFetch, RetryStartsOverAndCanSucceed)
     EXPECT_EQ(user.shownMessages.size(), 1u);
     EXPECT_EQ(user.Outline(), kOutline);
     EXPECT_EQ(user.statusHistory.back(), "");
+    EXPECT_EQ(user.threads, std::set<DWORD>({GetCurrentThreadId()}));
 }
 
 TEST_F(CatalogueFetch, CatalogueInManySmallBlocksIsByteIdentical)
@@ -292,10 +339,10 @@ TEST_F(CatalogueFetch, CatalogueInManySmallBlocksIsByteIdentical)
     server.Put("big.txt", text);
     SetMirrors(server.Url("blocks:50/big.txt"), RefusedUrl(), RefusedUrl());
 
-    EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
+    EXPECT_TRUE(LoadCatalogue());
 
-    EXPECT_EQ(app.catalogueText.size(), text.size());
-    EXPECT_TRUE(app.catalogueText == text) << "same length, other bytes";
+    EXPECT_EQ(app.catalogue->Text().size(), text.size());
+    EXPECT_TRUE(app.catalogue->Text() == text) << "same length, other bytes";
     EXPECT_EQ(window.topNodes.size(), 300u);
 }
 
@@ -325,10 +372,10 @@ TEST_F(CatalogueFetch, HttpsMirrorsAreCheckedAgainstTheAuthority)
         StartOver();
         SetMirrors(c.first, server.HttpsUrl("secure.txt"), RefusedUrl());
 
-        EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
+        EXPECT_TRUE(LoadCatalogue());
 
         EXPECT_EQ(FetchLines(), c.lines);
-        EXPECT_EQ(app.catalogueText, kCatalogue);
+        EXPECT_EQ(app.catalogue->Text(), kCatalogue);
         EXPECT_EQ(window.Outline(), kOutline);
     }
 }
@@ -364,10 +411,10 @@ TEST_F(CatalogueFetch, HttpsMirrorsAreCheckedAgainstTheTrustStoreWhenNoAuthority
         mirrors.certificateAuthority = c.authority;
         SetMirrors(server.HttpsUrl("secure.txt"), server.Url("secure.txt"), RefusedUrl());
 
-        EXPECT_TRUE(LoadCatalogue(window, mirrors, app, stop));
+        EXPECT_TRUE(LoadCatalogue());
 
         EXPECT_EQ(FetchLines(), c.lines);
-        EXPECT_EQ(app.catalogueText, kCatalogue);
+        EXPECT_EQ(app.catalogue->Text(), kCatalogue);
     }
 }
 

@@ -24,8 +24,7 @@ class ItemTreeTest : public CApplicationTest {
 protected:
     void SetUp() override
     {
-        text = "[a]\n{About a}\n[e]\n{About e}\n";
-        app.catalogue->sourceText = &text;
+        ReadCatalogue("");
         app.ui = &window;
         g1 = window.InsertNode(nullptr, "G1");
         a = window.InsertNode(g1, "a");
@@ -40,6 +39,11 @@ protected:
         window.selectionChanged = [this] { ShowSelectedItemInfo(window, *app.catalogue); };
     }
 
+    // The catalogue: descriptions of a and e, then `more`.
+    void ReadCatalogue(const std::string& more)
+    {
+        *app.catalogue = CCatalogue("[a]\n{About a}\n[e]\n{About e}\n" + more);
+    }
 
     // A click on a check box: our handling, then the control's own toggle.
     void ClickCheckBox(HTREEITEM node)
@@ -64,7 +68,6 @@ protected:
             node.checkState = checkChecked;
     }
 
-    std::string text;
     CMemoryWindowOperations window;
     HTREEITEM g1, a, g2, b, c, d, e, g3, f;
 };
@@ -130,7 +133,7 @@ TEST_F(ItemTreeTest, SelectAllThenSelectNone)
 TEST_F(ItemTreeTest, SelectedNodeShowsNameAndDescription)
 {
     std::string longName(60, 'x');
-    text += "[" + longName + "]\n{Never shown}\n";
+    ReadCatalogue("[" + longName + "]\n{Never shown}\n");
     HTREEITEM longNode = window.InsertNode(nullptr, longName);
     struct Case {
         HTREEITEM node;
@@ -150,7 +153,7 @@ TEST_F(ItemTreeTest, SelectedNodeShowsNameAndDescription)
 
 TEST_F(ItemTreeTest, NoSelectionShowsNothing)
 {
-    text += "[]\n{Not an item}\n";
+    ReadCatalogue("[]\n{Not an item}\n");
     window.infoTitle = window.infoBody = "old";
     ShowSelectedItemInfo(*app.ui, *app.catalogue);
     EXPECT_EQ(window.infoTitle, "");
@@ -303,13 +306,7 @@ struct TwinTrees {
 
 class ItemTreeEndState : public CApplicationTest {
 protected:
-    void SetUp() override
-    {
-        text = kDescriptions;
-        app.catalogue->sourceText = &text;
-    }
-
-    std::string text;
+    void SetUp() override { *app.catalogue = CCatalogue(kDescriptions); }
 };
 
 TEST_F(ItemTreeEndState, SelectAllAndSelectNoneLeaveWhatTheWalkLeaves)

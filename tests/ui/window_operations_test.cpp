@@ -12,6 +12,7 @@
 #include "support/app_fixture.h"
 #include "support/test_folder.h"
 #include "ui/controls.h"
+#include "ui/progress_view.h"
 #include "ui/win32_window_operations.h"
 #include "core/window_operations.h"
 
@@ -75,10 +76,11 @@ TEST_F(RealWindowTest, LockingTouchesTheSixteenInteractiveControlsOnly)
         EXPECT_TRUE(IsWindowEnabled(control));
 }
 
+// The window thread's own changes show at once.
 TEST_F(RealWindowTest, TextsProgressAndEditBoxes)
 {
-    ui->SetStatus("Downloading");
-    ui->SetInfoTexts("Map pack", "Twenty maps");
+    ui->View().SetStatus("Downloading");
+    ui->View().SetInfoTexts("Map pack", "Twenty maps");
     ui->SetTitle("Tavrin-");
     EXPECT_EQ(TextOf(app.statusLabel), "Downloading");
     EXPECT_EQ(TextOf(app.infoTitleLabel), "Map pack");
@@ -89,8 +91,9 @@ TEST_F(RealWindowTest, TextsProgressAndEditBoxes)
     EXPECT_EQ(ui->OverallProgress(), 100u);
     ui->SetOverallProgress(37);
     EXPECT_EQ(ui->OverallProgress(), 37u);
-    ui->SetItemProgress(64);
+    ui->View().SetItemProgress(64);
     EXPECT_EQ(SendMessageA(app.itemProgressBar, PBM_GETPOS, 0, 0), 64);
+    EXPECT_EQ(SendMessageA(app.overallProgressBar, PBM_GETPOS, 0, 0), 37);
 
     ui->SetEditText(app.folderEdit, std::string(260, 'f'));
     EXPECT_EQ(ui->GetEditText(app.folderEdit), std::string(259, 'f'));
@@ -225,33 +228,42 @@ TEST_F(RealWindowTest, AWorkersChangesReachTheControlsOnTheTimerAndTheLastAtItsE
     EXPECT_EQ(SendMessageA(app.overallProgressBar, PBM_GETPOS, 0, 0), 99);
 }
 
+// What a worker writes reaches no control by itself: the window shows it
+// on its timer or at the worker's end. What the window thread shows at once
+// stays in the record, so a later show of the worker's does not undo it.
+TEST_F(RealWindowTest, AWorkersWritesWaitForTheWindowAndTheWindowsOwnStay)
+{
+    ui->View().SetInfoTexts("Duel maps", "Five maps");
+    ui->BeginShowingWorker();
+    ui->SetStatus("Initializing");
+    ui->SetOverallProgress(10);
+    EXPECT_EQ(TextOf(app.statusLabel), "");
+    EXPECT_EQ(SendMessageA(app.overallProgressBar, PBM_GETPOS, 0, 0), 0);
+    ui->EndShowingWorker();
+    EXPECT_EQ(TextOf(app.statusLabel), "Initializing");
+    EXPECT_EQ(SendMessageA(app.overallProgressBar, PBM_GETPOS, 0, 0), 10);
+    EXPECT_EQ(TextOf(app.infoTitleLabel), "Duel maps");
+    EXPECT_EQ(TextOf(app.infoTextLabel), "Five maps");
+
+    ui->SetInfoTexts("Map pack", "Twenty maps");
+    ui->BeginShowingWorker();
+    ui->EndShowingWorker();
+    EXPECT_EQ(TextOf(app.infoTitleLabel), "Map pack");
+    EXPECT_EQ(TextOf(app.infoTextLabel), "Twenty maps");
+}
+
 // A bar's move costs a repaint of its own: on the timer the bars follow at
 // most every 50 ms while the status line follows every tick, and the end
 // shows each bar exactly.
 TEST_F(RealWindowTest, OnTheTimerTheBarsFollowAtMostEveryFiftyMillisecondsAndExactlyAtTheEnd)
 {
-    app.mainThreadId = GetCurrentThreadId();
-    ui->BeginShowingWorker();
-    struct Write {
-        CWindowOperations* ui;
-        std::string status;
-        unsigned percent;
-    };
-    // From another thread, as a worker writes: on the window thread a write
-    // is shown at once.
-    auto fromWorker = [](Write write) {
-        HANDLE worker = reinterpret_cast<HANDLE>(_beginthreadex(
-            nullptr, 0,
-            [](void* parameter) -> unsigned {
-                Write& write = *static_cast<Write*>(parameter);
-                write.ui->SetStatus(write.status);
-                write.ui->SetItemProgress(write.percent);
-                write.ui->SetOverallProgress(write.percent);
-                return 0;
-            },
-            &write, 0, nullptr));
-        WaitForSingleObject(worker, INFINITE);
-        CloseHandle(worker);
+    CProgressRecord record;
+    CProgressView view(app, record);
+    view.BeginShowingWorker();
+    auto write = [&record](const std::string& status, unsigned percent) {
+        record.SetStatus(status);
+        record.SetItemProgress(percent);
+        record.SetOverallProgress(percent);
     };
     auto bars = [this] {
         return std::make_pair(SendMessageA(app.itemProgressBar, PBM_GETPOS, 0, 0),
@@ -262,12 +274,12 @@ TEST_F(RealWindowTest, OnTheTimerTheBarsFollowAtMostEveryFiftyMillisecondsAndExa
 
     // Taken before the first show, so the bars cannot have moved earlier.
     DWORD before = GetTickCount();
-    fromWorker({ui, "first", 10});
-    real.ShowSnapshot(true);
+    write("first", 10);
+    view.Show(true);
     DWORD after = GetTickCount();
     EXPECT_EQ(bars(), at(10, 10));
-    fromWorker({ui, "second", 20});
-    real.ShowSnapshot(true);
+    write("second", 20);
+    view.Show(true);
     EXPECT_EQ(TextOf(app.statusLabel), "second");
     // A machine too slow to come back within the interval cannot show the hold.
     if (GetTickCount() - before < 50)
@@ -275,12 +287,12 @@ TEST_F(RealWindowTest, OnTheTimerTheBarsFollowAtMostEveryFiftyMillisecondsAndExa
     // The tick count moves in steps of up to 16 ms under Wine: waited by it.
     while (GetTickCount() - after < 50)
         Sleep(10);
-    real.ShowSnapshot(true);
+    view.Show(true);
     EXPECT_EQ(bars(), at(20, 20));
 
-    fromWorker({ui, "third", 30});
-    real.ShowSnapshot(true);
-    ui->EndShowingWorker();
+    write("third", 30);
+    view.Show(true);
+    view.EndShowingWorker();
     EXPECT_EQ(TextOf(app.statusLabel), "third");
     EXPECT_EQ(bars(), at(30, 30));
 }
@@ -364,14 +376,10 @@ TEST_F(RealWindowTest, AWorkerReachesTheControlsWhileTheLoopRunsAndEndsIt)
             CWindowOperations* ui = app.ui;
             for (int i = 0; i < 200; ++i)
                 ui->SetStatus("block " + std::to_string(i));
-            HTREEITEM node = ui->InsertNode(nullptr, "From worker");
-            ui->SetCheckState(node, checkChecked);
             app.RequestQuit(5);
         },
         0, &app);
     EXPECT_EQ(RunMessageLoop(), 5);
     ui->EndShowingWorker();
     EXPECT_EQ(TextOf(app.statusLabel), "block 199");
-    EXPECT_EQ(ui->NodeText(ui->FirstTopNode()), "From worker");
-    EXPECT_EQ(ui->CheckState(ui->FirstTopNode()), 2);
 }

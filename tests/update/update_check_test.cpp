@@ -63,12 +63,16 @@ protected:
         CTransferTest::TearDown();
     }
 
-    // The start-up's header read of a catalogue that announces `version`.
-    bool ReadHeaderOf(const std::string& version, const std::string& url, const std::string& sizeLine)
+    // The start-up's reading of a catalogue that announces `version`: its
+    // header and the update check as the start-up thread has them, then the
+    // window's taking of the result.
+    void ReadHeaderOf(const std::string& version, const std::string& url, const std::string& sizeLine)
     {
-        app.catalogueText = version + "\n" + url + "\n" + sizeLine + "\n<message>\n</message>\n";
-        app.catalogue->sourceText = &app.catalogueText;
-        return ApplyCatalogueHeader(window, app, stop);
+        StartupResult result;
+        result.loaded = true;
+        result.catalogue = CCatalogue(version + "\n" + url + "\n" + sizeLine + "\n<message>\n</message>\n");
+        ReadCatalogueHeader(network, window, stop, result);
+        EXPECT_FALSE(TakeStartupResult(std::move(result), window, app));
     }
 
     // Takes the quit request this thread got, if any.
@@ -119,7 +123,8 @@ TEST_F(UpdateCheck, OnlyANewerVersionIsDownloaded)
         SCOPED_TRACE(c.version);
         StartOver();
 
-        EXPECT_FALSE(ReadHeaderOf(c.version, page, "26"));
+        ReadHeaderOf(c.version, page, "26");
+        EXPECT_FALSE(QuitRequested());
 
         std::vector<std::string> lines = LogLines();
         EXPECT_TRUE(Contains(lines, c.line));
@@ -152,7 +157,7 @@ TEST_F(UpdateCheck, AFailedDownloadTellsTheUserAndThisVersionGoesOn)
         SCOPED_TRACE(c.what);
         StartOver();
 
-        EXPECT_FALSE(ReadHeaderOf("v2.0.5", c.url, c.sizeLine));
+        ReadHeaderOf("v2.0.5", c.url, c.sizeLine);
 
         EXPECT_TRUE(theLog.IsOpen());
         EXPECT_TRUE(Contains(LogLines(), "Update failure (" + std::to_string(c.code) + ")."));
@@ -181,7 +186,7 @@ TEST_F(UpdateCheck, TheNewReleaseIsStartedAndThisInstanceQuits)
         SCOPED_TRACE(c.sizeLine + c.lineEnd);
         StartOver();
 
-        EXPECT_TRUE(ReadHeaderOf("v2.0.5", url + c.lineEnd, c.sizeLine));
+        ReadHeaderOf("v2.0.5", url + c.lineEnd, c.sizeLine);
 
         EXPECT_EQ(window.title, "Tavrin-");
         EXPECT_TRUE(QuitRequested());
@@ -203,7 +208,7 @@ TEST_F(UpdateCheck, ANewReleaseThatCannotStartLeavesThisInstanceAsItWas)
     std::string program = ForOtherProcessor(ProbeProgram());
     std::string url = server.Put("other.exe", program);
 
-    EXPECT_FALSE(ReadHeaderOf("v2.0.5", url, std::to_string(program.size())));
+    ReadHeaderOf("v2.0.5", url, std::to_string(program.size()));
 
     EXPECT_EQ(window.title, app.title);
     EXPECT_FALSE(QuitRequested());
@@ -230,7 +235,7 @@ TEST_F(UpdateCheck, ClosingTheWindowStopsTheDownloadAndStartsNothing)
         stop = true;
     });
 
-    EXPECT_FALSE(ReadHeaderOf("v2.0.5", server.Url("drip:0.01/probe.exe"), std::to_string(program.size())));
+    ReadHeaderOf("v2.0.5", server.Url("drip:0.01/probe.exe"), std::to_string(program.size()));
     closer.join();
 
     EXPECT_TRUE(Contains(window.statusHistory, "Downloading update")) << "stopped before it began";
@@ -254,7 +259,7 @@ protected:
         header.updateUrlLine = url;
         header.updateUrl = url;
         header.updateSize = static_cast<int>(program.size());
-        return CheckForUpdate(network, header, window, app.title, key, stop);
+        return FinishUpdate(CheckForUpdate(network, header, window, key, stop), window, app.title);
     }
 
     bool SignatureAskedFor(const std::string& name)

@@ -1,15 +1,15 @@
-// Times the start-up's tree building: a worker parses a catalogue of 2000
-// items in 100 groups into a real tree view while the main thread runs the
-// program's own message loop, then checks the marked items and unlocks the
-// controls. Prints the times in milliseconds.
+// Times the start-up's tree building: a worker reads a catalogue of 2000
+// items in 100 groups (the index and the items scan), then the window
+// thread puts the tree into a real tree view, checks the marked items and
+// unlocks the controls. Prints the times in milliseconds.
 #include <cstdio>
 #include <string>
 #include <windows.h>
 #include <commctrl.h>
 
-#include "core/application.h"
-#include "app/message_loop.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/items_scan.h"
+#include "core/application.h"
 #include "core/window_operations.h"
 #include "ui/item_tree.h"
 #include "ui/win32_window_operations.h"
@@ -62,32 +62,23 @@ int CountNodes(CWindowOperations& ui, HTREEITEM first)
     return count;
 }
 
-DWORD WINAPI BuildTree(void* parameter)
-{
-    CApplication& app = *static_cast<CApplication*>(parameter);
-    app.catalogueText = GenerateCatalogue();
-    app.catalogue->sourceText = &app.catalogueText;
-    LARGE_INTEGER start, parsed, ready;
-    QueryPerformanceCounter(&start);
-    bool ok = ParseItems(*app.catalogue, *app.ui);
-    QueryPerformanceCounter(&parsed);
-    std::vector<HTREEITEM>& marked = app.catalogue->preChecked;
-    size_t markedCount = marked.size();
-    while (!marked.empty()) {
-        app.ui->SetCheckState(marked.back(), checkChecked);
-        marked.pop_back();
-    }
-    app.ui->EnableControls();
-    QueryPerformanceCounter(&ready);
-    double sinceStart = MillisecondsSinceProcessStart();
+struct Reading {
+    CCatalogue catalogue;
+    ItemsTree tree;
+    bool ok = false;
+    double milliseconds = 0;
+};
 
-    std::printf("parsed: %s, nodes in the tree: %i, marked: %u\n", ok ? "yes" : "no",
-                CountNodes(*app.ui, app.ui->FirstTopNode()), static_cast<unsigned>(markedCount));
-    std::printf("ParseItems (inserting every node): %.1f ms\n", Milliseconds(start, parsed));
-    std::printf("checking the marked nodes and unlocking: %.1f ms\n", Milliseconds(parsed, ready));
-    std::printf("process start to tree ready: %.1f ms\n", sinceStart);
-    std::fflush(stdout);
-    app.RequestQuit(0);
+DWORD WINAPI ReadCatalogue(void* parameter)
+{
+    Reading& reading = *static_cast<Reading*>(parameter);
+    std::string text = GenerateCatalogue();
+    LARGE_INTEGER start, read;
+    QueryPerformanceCounter(&start);
+    reading.catalogue = CCatalogue(std::move(text));
+    reading.ok = ScanItems(reading.catalogue, reading.tree);
+    QueryPerformanceCounter(&read);
+    reading.milliseconds = Milliseconds(start, read);
     return 0;
 }
 
@@ -112,6 +103,23 @@ int main()
     ShowWindow(app.mainWindow, SW_SHOW);
     app.ui->DisableControls();
 
-    CloseHandle(CreateThread(nullptr, 0, BuildTree, &app, 0, nullptr));
-    return RunMessageLoop();
+    Reading reading;
+    HANDLE worker = CreateThread(nullptr, 0, ReadCatalogue, &reading, 0, nullptr);
+    WaitForSingleObject(worker, INFINITE);
+    CloseHandle(worker);
+
+    LARGE_INTEGER start, ready;
+    QueryPerformanceCounter(&start);
+    ShowItemsTree(*app.ui, reading.tree);
+    app.ui->EnableControls();
+    QueryPerformanceCounter(&ready);
+    double sinceStart = MillisecondsSinceProcessStart();
+
+    std::printf("read: %s, nodes in the tree: %i, marked: %u\n", reading.ok ? "yes" : "no",
+                CountNodes(*app.ui, app.ui->FirstTopNode()), static_cast<unsigned>(reading.tree.marked.size()));
+    std::printf("reading the catalogue (index and items scan): %.1f ms\n", reading.milliseconds);
+    std::printf("showing the tree, marked nodes checked, and unlocking: %.1f ms\n", Milliseconds(start, ready));
+    std::printf("process start to tree ready: %.1f ms\n", sinceStart);
+    std::fflush(stdout);
+    return 0;
 }

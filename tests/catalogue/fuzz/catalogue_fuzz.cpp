@@ -1,6 +1,7 @@
 // The catalogue readers on any text: the header, the items scan and the
-// lookups of the names the scan gives. Bounds that must hold are checked
-// too, not only that nothing crashes.
+// lookups of the names the scan gives, which must give what reading the text
+// line by line gives. Bounds that must hold are checked too, not only that
+// nothing crashes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,10 +13,12 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_header.h"
 #include "catalogue/items_scan.h"
+#include "../text_reading.h"
 
 namespace {
 
-// Each lookup reads the whole text, so a text of many names looks up a few.
+// Reading the text for each lookup costs the whole text, so a text of many
+// names looks up a few.
 constexpr size_t kMaxLookups = 32;
 
 // A finding names the check that failed.
@@ -75,8 +78,11 @@ void CheckTree(const ItemsTree& tree, const std::string& text)
 
 void CheckLookups(const CCatalogue& catalogue, const std::string& name, const std::string& text)
 {
-    Require(catalogue.ItemDescription(name).size() <= text.size());
+    std::string description = catalogue.ItemDescription(name);
+    Require(description.size() <= text.size());
+    Require(description == text_reading::Description(text, name));
     std::vector<FileRecord> files = catalogue.ItemFiles(name);
+    Require(text_reading::SameRecords(files, text_reading::Files(text, name)));
     // A record takes three lines, but the end of the text reads as any number.
     size_t lines = std::count(text.begin(), text.end(), '\n') + 1;
     Require(files.size() <= lines);
@@ -84,11 +90,7 @@ void CheckLookups(const CCatalogue& catalogue, const std::string& name, const st
         Require(file.folder.size() < text.size() && file.urlLine.size() <= text.size());
 
     // The lookups keep nothing between calls: a second one gives the same.
-    std::vector<FileRecord> again = catalogue.ItemFiles(name);
-    Require(again.size() == files.size());
-    for (size_t i = 0; i < files.size(); ++i)
-        Require(again[i].folder == files[i].folder && again[i].urlLine == files[i].urlLine &&
-                again[i].size == files[i].size);
+    Require(text_reading::SameRecords(catalogue.ItemFiles(name), files));
 }
 
 }  // namespace
@@ -96,8 +98,7 @@ void CheckLookups(const CCatalogue& catalogue, const std::string& name, const st
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    CCatalogue catalogue;
-    catalogue.sourceText = &text;
+    CCatalogue catalogue(text);
 
     CheckLines(catalogue, text);
     CheckHeader(ReadHeader(catalogue), text);
@@ -109,10 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::set<std::string> names;
     for (const NewTreeNode& node : tree.nodes) {
-        if (names.size() == kMaxLookups)
+        if (names.size() >= kMaxLookups)
             break;
-        if (names.insert(node.text).second)
-            CheckLookups(catalogue, node.text, text);
+        // The name as the scan made it, and as the window gives it back.
+        for (const std::string& name : {node.text, node.text.substr(0, 49)})
+            if (names.insert(name).second)
+                CheckLookups(catalogue, name, text);
     }
     return 0;
 }

@@ -69,8 +69,7 @@ void CheckRecords(const CCatalogue& catalogue, const std::string& name)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
-    CCatalogue catalogue;
-    catalogue.sourceText = &text;
+    CCatalogue catalogue(text);
     ItemsTree tree;
     ScanItems(catalogue, tree);
     size_t lookups = 0;

@@ -6,24 +6,23 @@
 #include <thread>
 #include <vector>
 
-#include "ui/window_snapshot.h"
+#include "ui/progress_record.h"
 
 // Several workers write, the window reads while they do: every status it
-// takes is one a worker wrote whole, each worker's values only move
-// forward, and once they are done the last value written is what it gets.
-TEST(WindowSnapshot, ManyWritersOneReaderTheLastValueWins)
+// reads is one a worker wrote whole, each worker's values only move
+// forward, and once they are done the last value written is what it reads.
+TEST(ProgressRecord, ManyWritersOneReaderTheLastValueWins)
 {
-    CWindowSnapshot snapshot;
+    CProgressRecord record;
     constexpr int kWriters = 4, kWrites = 20000;
     std::atomic<bool> writing(true);
     std::vector<int> lastSeen(kWriters, -1);
     bool wellFormed = true, forward = true;
     const std::string last = "Installation finished (100%)";
-    // What the window shows: each take changes only what changed.
-    CWindowSnapshot::Values values;
     std::thread reader([&] {
         while (writing) {
-            if (!(snapshot.TakeChanges(values) & CWindowSnapshot::statusChanged) || values.status == last)
+            ProgressValues values = record.Read();
+            if (values.status.empty() || values.status == last)
                 continue;
             int writer = -1, count = -1;
             char end = 0;
@@ -39,24 +38,28 @@ TEST(WindowSnapshot, ManyWritersOneReaderTheLastValueWins)
     });
     std::vector<std::thread> writers;
     for (int w = 0; w < kWriters; ++w)
-        writers.emplace_back([&snapshot, w] {
+        writers.emplace_back([&record, w] {
             for (int i = 0; i < kWrites; ++i) {
-                snapshot.SetStatus("writer " + std::to_string(w) + " block " + std::to_string(i));
-                snapshot.SetItemBar(static_cast<unsigned>(i % 101));
+                record.SetStatus("writer " + std::to_string(w) + " block " + std::to_string(i));
+                record.SetItemProgress(static_cast<unsigned>(i % 101));
             }
         });
     for (std::thread& writer : writers)
         writer.join();
-    snapshot.SetStatus(last);
-    snapshot.SetOverallBar(100);
+    record.SetStatus(last);
+    record.SetOverallProgress(100);
+    record.SetInfoTexts("Map pack", "Twenty maps");
+    record.SetTaskbarProgress(TaskbarProgress::error, 99);
     writing = false;
     reader.join();
     EXPECT_TRUE(wellFormed);
     EXPECT_TRUE(forward);
 
-    snapshot.TakeChanges(values);
+    ProgressValues values = record.Read();
     EXPECT_EQ(values.status, last);
     EXPECT_EQ(values.overallBar, 100u);
-    EXPECT_EQ(snapshot.OverallBar(), 100u);
-    EXPECT_EQ(snapshot.TakeChanges(values), 0u) << "taken twice";
+    EXPECT_EQ(values.infoTitle, "Map pack");
+    EXPECT_EQ(values.infoBody, "Twenty maps");
+    EXPECT_EQ(values.taskbar, TaskbarProgress::error);
+    EXPECT_EQ(values.taskbarPercent, 99u);
 }
