@@ -35,8 +35,6 @@ public:
     virtual std::string GetEditText(HWND edit) = 0;
     virtual void SetEditText(HWND edit, const std::string& text) = 0;
 
-    // The lower bar as it was last given, within 0 to 100.
-    virtual unsigned OverallProgress() = 0;
     // On the window thread, by whoever starts a worker that reports here
     // and ends it: the window follows what the worker shows from the first
     // call to the matching second, and shows its last state at the second.
@@ -57,44 +55,25 @@ public:
     }
     // Every node, a node before its children and they before its next
     // sibling, as FirstTopNode, FirstChild, NextSibling, NodeText and
-    // CheckState give them. The real window reads them a few hundred at a
-    // time, each batch in one trip to its thread.
-    virtual std::vector<TreeNodeState> ReadAllNodes()
+    // CheckState give them; on the window thread.
+    std::vector<TreeNodeState> ReadAllNodes()
     {
         std::vector<TreeNodeState> states;
-        TreeWalk walk;
-        while (ReadNodes(walk, SIZE_MAX, states)) {
-        }
-        return states;
-    }
-
-    // Where a walk of the tree stands: the next node to read and its parents.
-    struct TreeWalk {
-        bool started = false;
-        HTREEITEM next = nullptr;
         std::vector<HTREEITEM> parents;
-    };
-    // Reads up to `count` more nodes of the walk; false once it is over.
-    bool ReadNodes(TreeWalk& walk, size_t count, std::vector<TreeNodeState>& states)
-    {
-        if (!walk.started) {
-            walk.started = true;
-            walk.next = FirstTopNode();
-        }
-        for (; walk.next && count > 0; --count) {
-            HTREEITEM node = walk.next;
-            states.push_back({static_cast<int>(walk.parents.size()), NodeText(node), CheckState(node)});
-            if ((walk.next = FirstChild(node))) {
-                walk.parents.push_back(node);
+        for (HTREEITEM node = FirstTopNode(); node;) {
+            states.push_back({static_cast<int>(parents.size()), NodeText(node), CheckState(node)});
+            if (HTREEITEM child = FirstChild(node)) {
+                parents.push_back(node);
+                node = child;
                 continue;
             }
-            walk.next = NextSibling(node);
-            while (!walk.next && !walk.parents.empty()) {
-                walk.next = NextSibling(walk.parents.back());
-                walk.parents.pop_back();
+            node = NextSibling(node);
+            while (!node && !parents.empty()) {
+                node = NextSibling(parents.back());
+                parents.pop_back();
             }
         }
-        return walk.next != nullptr;
+        return states;
     }
 
     virtual void DeleteAllNodes() = 0;

@@ -13,13 +13,6 @@ unsigned __stdcall RunBody(void* body)
     return 0;
 }
 
-BOOL CALLBACK CloseThreadWindow(HWND window, LPARAM)
-{
-    // A message box closed this way answers as its Cancel (or only) button.
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    return TRUE;
-}
-
 }  // namespace
 
 void CWorkers::ForgetEnded()
@@ -50,14 +43,11 @@ bool CWorkers::WaitAll(DWORD limitMs)
         if (threads.empty())
             return true;
         std::vector<HANDLE> running;
-        for (const CKernelHandle& thread : threads) {
+        for (const CKernelHandle& thread : threads)
             running.push_back(thread.get());
-            EnumThreadWindows(GetThreadId(thread.get()), CloseThreadWindow, 0);
-        }
         DWORD spent = GetTickCount() - start;
         if (spent >= limitMs)
             return false;
-        // Short slices: a worker's message box may appear after the last look.
         DWORD slice = limitMs - spent < 100 ? limitMs - spent : 100;
         DWORD woken = MsgWaitForMultipleObjects(static_cast<DWORD>(running.size()), running.data(), FALSE,
                                                 slice, QS_SENDMESSAGE);

@@ -17,8 +17,8 @@ public:
     // Starts `body` on a new thread; false when no thread could be made.
     bool Start(std::function<void()> body);
     // Waits up to `limitMs` for every worker to end while still handling the
-    // messages they send to this thread's windows, and asks their message
-    // boxes to close. True when none is left running.
+    // messages they send to this thread's windows. Workers own no windows.
+    // True when none is left running.
     bool WaitAll(DWORD limitMs);
 
 private:

@@ -31,7 +31,7 @@ InstallOrder OrderInstall(CWindowOperations& window, const CCatalogue& catalogue
     return order;
 }
 
-CInstallRun::CInstallRun(CNetwork& network, CWindowOperations& window, InstallOrder order, const StopRequest& stop)
+CInstallRun::CInstallRun(CNetwork& network, IProgressSink& window, InstallOrder order, const StopRequest& stop)
     : network(network), window(window), stop(stop), order(std::move(order)), progress(window)
 {
 }
@@ -50,7 +50,6 @@ void StartRun(CInstallRun& run)
     run.window.SetTaskbarProgress(TaskbarProgress::normal, 0);
     run.progress.onTaskbar = true;
     run.someItemFailed = false;
-    run.window.DisableControls();
     EnterProgramFolder();
     run.progress.lastUnzipPercent = 0;
     run.progress.doneBytes = 0;
@@ -62,7 +61,7 @@ void StartRun(CInstallRun& run)
 DownloadReport DownloadReportOf(CInstallRun& run)
 {
     CProgress& progress = run.progress;
-    CWindowOperations& window = run.window;
+    IProgressSink& window = run.window;
     const std::string& name = run.currentFileName;
     ProgressMark firstByte = progress.MarkProgress();
     DownloadReport report;
@@ -117,7 +116,7 @@ bool InstallFile(CInstallRun& run, const std::string& itemName, size_t index)
         return false;
     if (!file.archive && !PlaceDownload(fetch->side, file.target))
         return false;
-    theLog.WriteFormatted("Status: %i (TotalBytesGained: %i)", static_cast<int>(run.window.OverallProgress()),
+    theLog.WriteFormatted("Status: %i (TotalBytesGained: %i)", static_cast<int>(run.progress.OverallPercent()),
                           static_cast<int>(progress.doneBytes));
     if (!file.archive)
         return true;
@@ -143,7 +142,7 @@ void InstallItem(CInstallRun& run, const PlannedItem& item)
 
 void FinishRun(CInstallRun& run)
 {
-    CWindowOperations& window = run.window;
+    IProgressSink& window = run.window;
     theLog.WriteBlankLines(1);
     if (run.someItemFailed)
         theLog.WriteLine("At least one item not downloaded.");
@@ -151,7 +150,7 @@ void FinishRun(CInstallRun& run)
 
     unsigned position = 100;
     if (run.someItemFailed) {
-        position = std::min(window.OverallProgress(), 99u);
+        position = std::min(run.progress.OverallPercent(), 99u);
     } else {
         window.SetItemProgress(100);
         window.SetOverallProgress(100);
@@ -171,7 +170,7 @@ void FinishRun(CInstallRun& run)
 
 void RunInstall(CInstallRun& run)
 {
-    CWindowOperations& window = run.window;
+    IProgressSink& window = run.window;
     const InstallOrder& order = run.order;
     StartRun(run);
     run.progress.totalBytes = order.choice.totalBytes;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "core/progress.h"
+#include "core/progress_sink.h"
 #include "core/workers.h"
 #include "install/checked_items.h"
 #include "install/install_plan.h"
@@ -41,11 +42,12 @@ struct InstallReport {
 // the controls for it, and ends it and unlocks them when the run is over.
 class CInstallRun {
 public:
-    CInstallRun(CNetwork& network, CWindowOperations& window, InstallOrder order, const StopRequest& stop);
+    CInstallRun(CNetwork& network, IProgressSink& window, InstallOrder order, const StopRequest& stop);
     ~CInstallRun();
 
     CNetwork& network;
-    CWindowOperations& window;
+    // All of the window a run reaches: what it shows of itself.
+    IProgressSink& window;
     const StopRequest& stop;
     const InstallOrder order;
 
@@ -67,9 +69,8 @@ struct DownloadReport;
 DownloadReport DownloadReportOf(CInstallRun& run);
 
 // Body of an install thread: copy pak0.pk3, download and unpack every
-// chosen item, and leave the outcome in run.report. It locks the controls
-// as it starts and leaves them locked: its owner unlocks them once the
-// thread is done.
+// chosen item, and leave the outcome in run.report. The controls stay
+// locked from the click until its owner has taken the report.
 void RunInstall(CInstallRun& run);
 
 // On the window thread once the run is over, before the controls are

@@ -6,7 +6,7 @@
 #include "core/file_system.h"
 #include "core/log.h"
 #include "core/side_file.h"
-#include "core/window_operations.h"
+#include "core/progress_sink.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ bool CopyWhole(const std::string& source, const std::string& target, const StopR
 
 }  // namespace
 
-void CopyPak0(const std::string& pak0Path, const std::string& installFolder, CWindowOperations& window,
+void CopyPak0(const std::string& pak0Path, const std::string& installFolder, IProgressSink& window,
               const StopRequest& stop)
 {
     window.SetStatus("Copying pak0.pk3");

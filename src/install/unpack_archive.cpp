@@ -8,7 +8,7 @@
 #include "core/log.h"
 #include "core/progress.h"
 #include "core/side_file.h"
-#include "core/window_operations.h"
+#include "core/progress_sink.h"
 #include "zip/zip.h"
 
 namespace {
@@ -24,7 +24,7 @@ using OpenArchive = std::unique_ptr<ZipHandle, ZipCloser>;
 // entry's header twice.
 // `archiveName` names it in the log; `source` is where it lies.
 UnpackOutcome ExtractEntries(const std::string& source, const std::string& archiveName, const std::string& folder,
-                             CProgress& progress, CWindowOperations& window, const StopRequest& stop)
+                             CProgress& progress, IProgressSink& window, const StopRequest& stop)
 {
     OpenArchive archive(ZipOpenFile(source.c_str(), nullptr));
     if (!archive) {
@@ -83,7 +83,7 @@ bool RemoveArchive(const std::string& path)
 }  // namespace
 
 UnpackOutcome UnpackArchive(const std::string& staged, const std::string& target, CProgress& progress,
-                            CWindowOperations& window, const StopRequest& stop)
+                            IProgressSink& window, const StopRequest& stop)
 {
     size_t nameStart = NameStart(target);
     std::string folder = nameStart == 0 ? "" : target.substr(0, nameStart - 1) + "/";

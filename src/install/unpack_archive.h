@@ -4,7 +4,7 @@
 #include "core/workers.h"
 
 class CProgress;
-class CWindowOperations;
+class IProgressSink;
 
 enum class UnpackOutcome {
     unpacked,  // every entry extracted
@@ -17,4 +17,4 @@ enum class UnpackOutcome {
 // bars and naming each entry in the status line, and removes it whatever the
 // outcome; the log names it by its target.
 UnpackOutcome UnpackArchive(const std::string& staged, const std::string& target, CProgress& progress,
-                            CWindowOperations& window, const StopRequest& stop);
+                            IProgressSink& window, const StopRequest& stop);

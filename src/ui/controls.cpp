@@ -121,7 +121,6 @@ void CreateAllControls(CApplication& app)
     SetButtonIcon(app.superHudButton, IDI_SUPERHUD);
     SetButtonIcon(app.gameScannerButton, IDI_GAMESCANNER);
 
-    AcceptWorkerMessages(app.itemTree);
 
     app.settings->Load();
     app.ui->SetEditText(app.pak0Edit, app.settings->pak0Path);

@@ -1,66 +1,5 @@
 #include "ui/tree_control.h"
 
-namespace {
-
-// A worker's walk of the whole tree goes to the window thread a batch of
-// nodes a trip: each trip between threads costs far more under Wine than
-// reading a node, and a batch is short enough that the window answers in
-// between.
-constexpr size_t kNodesPerTrip = 200;
-
-struct TreeRead {
-    CWindowOperations* nodes;
-    CWindowOperations::TreeWalk* walk;
-    std::vector<TreeNodeState>* states;
-    bool more;
-};
-
-constexpr UINT kReadTree = WM_APP + 0x56;
-
-// The control's own procedure, kept in its user data: a window property
-// would cost a trip to the server under Wine for every message the control
-// gets, some 60 us, which made "Select all" on a large tree take seconds.
-WNDPROC OriginalProcedure(HWND control)
-{
-    return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(control, GWLP_USERDATA));
-}
-
-LRESULT CALLBACK ControlProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == kReadTree) {
-        TreeRead& read = *reinterpret_cast<TreeRead*>(lParam);
-        read.more = read.nodes->ReadNodes(*read.walk, kNodesPerTrip, *read.states);
-        return 0;
-    }
-    return CallWindowProcA(OriginalProcedure(control), control, message, wParam, lParam);
-}
-
-// True for a control made to take them (AcceptWorkerMessages); any other is
-// sent nothing of ours.
-bool TakesWorkerMessages(HWND control)
-{
-    return GetWindowLongPtrA(control, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(ControlProcedure);
-}
-
-bool OnWindowThread(HWND control)
-{
-    return GetWindowThreadProcessId(control, nullptr) == GetCurrentThreadId();
-}
-
-}  // namespace
-
-bool AcceptWorkerMessages(HWND control)
-{
-    if (TakesWorkerMessages(control))
-        return true;
-    LONG_PTR original = GetWindowLongPtrA(control, GWLP_WNDPROC);
-    if (!original)
-        return false;
-    SetWindowLongPtrA(control, GWLP_USERDATA, original);
-    SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProcedure));
-    return true;
-}
-
 HTREEITEM CTreeControl::InsertNode(HTREEITEM parent, const std::string& text)
 {
     if (!tree)
@@ -72,24 +11,6 @@ HTREEITEM CTreeControl::InsertNode(HTREEITEM parent, const std::string& text)
     insert.item.pszText = const_cast<char*>(text.c_str());
     insert.item.cchTextMax = static_cast<int>(text.size());
     return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
-}
-
-std::vector<TreeNodeState> CTreeControl::ReadAllNodes(CWindowOperations& nodes)
-{
-    std::vector<TreeNodeState> states;
-    CWindowOperations::TreeWalk walk;
-    if (!tree || OnWindowThread(tree) || !TakesWorkerMessages(tree)) {
-        while (nodes.ReadNodes(walk, SIZE_MAX, states)) {
-        }
-        return states;
-    }
-    TreeRead read = {&nodes, &walk, &states, false};
-    // A trip that is not carried out leaves `more` false.
-    do {
-        read.more = false;
-        SendMessageA(tree, kReadTree, 0, reinterpret_cast<LPARAM>(&read));
-    } while (read.more && tree);
-    return states;
 }
 
 void CTreeControl::DeleteAllNodes()

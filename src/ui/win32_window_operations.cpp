@@ -7,13 +7,6 @@ CWin32WindowOperations::CWin32WindowOperations(CApplication& app, const StopRequ
 {
 }
 
-unsigned CWin32WindowOperations::OverallProgress()
-{
-    // The bar shows what it was last given, within its range of 0 to 100.
-    unsigned percent = record.Read().overallBar;
-    return percent < 100 ? percent : 100;
-}
-
 // Sent at once: the next instance looks for the window by its title as
 // soon as it starts.
 void CWin32WindowOperations::SetTitle(const std::string& text)
@@ -64,7 +57,6 @@ HTREEITEM CWin32WindowOperations::InsertNode(HTREEITEM parent, const std::string
     return tree.InsertNode(parent, text);
 }
 
-std::vector<TreeNodeState> CWin32WindowOperations::ReadAllNodes() { return tree.ReadAllNodes(*this); }
 void CWin32WindowOperations::DeleteAllNodes() { tree.DeleteAllNodes(); }
 HTREEITEM CWin32WindowOperations::FirstTopNode() { return tree.NextItem(nullptr, TVGN_ROOT); }
 HTREEITEM CWin32WindowOperations::FirstChild(HTREEITEM node) { return tree.NextItem(node, TVGN_CHILD); }

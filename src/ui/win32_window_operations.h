@@ -29,7 +29,6 @@ public:
     {
         record.SetTaskbarProgress(state, percent);
     }
-    unsigned OverallProgress() override;
     void BeginShowingWorker() override { view.BeginShowingWorker(); }
     void EndShowingWorker() override { view.EndShowingWorker(); }
 
@@ -41,7 +40,6 @@ public:
     int ShowMessage(HWND owner, const char* text, const char* caption, UINT type) override;
 
     HTREEITEM InsertNode(HTREEITEM parent, const std::string& text) override;
-    std::vector<TreeNodeState> ReadAllNodes() override;
     void DeleteAllNodes() override;
     HTREEITEM FirstTopNode() override;
     HTREEITEM FirstChild(HTREEITEM node) override;

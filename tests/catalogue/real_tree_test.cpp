@@ -35,7 +35,6 @@ protected:
         app.itemTree = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | TVS_CHECKBOXES,
                                        354, 2, 275, 300, app.mainWindow, nullptr, nullptr,
                                        nullptr);
-        AcceptWorkerMessages(app.itemTree);
         ShowWindow(app.mainWindow, SW_SHOW);
     }
     void TearDown() override

@@ -124,6 +124,7 @@ protected:
     // back to its own. With the case's transfers unless others are given.
     void Run(int transfers = 0)
     {
+        window.DisableControls();
         CInstallRun run(network, window,
                         OrderInstall(window, catalogue, pak0Path, installPath, settings.showMessage), stop);
         run.transfers = transfers ? transfers : GetParam();

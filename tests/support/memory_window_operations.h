@@ -35,7 +35,6 @@ public:
 
     void SetItemProgress(unsigned percent) override { itemProgress = percent > 100 ? 100 : percent; }
     void SetOverallProgress(unsigned percent) override { overallProgress = percent > 100 ? 100 : percent; }
-    unsigned OverallProgress() override { return overallProgress; }
     void SetTaskbarProgress(TaskbarProgress state, unsigned percent) override
     {
         taskbarCalls.push_back({state, percent});

@@ -87,10 +87,10 @@ TEST_F(RealWindowTest, TextsProgressAndEditBoxes)
     EXPECT_EQ(TextOf(app.infoTextLabel), "Twenty maps");
     EXPECT_EQ(TextOf(app.mainWindow), "Tavrin-");
 
-    ui->SetOverallProgress(120);
-    EXPECT_EQ(ui->OverallProgress(), 100u);
-    ui->SetOverallProgress(37);
-    EXPECT_EQ(ui->OverallProgress(), 37u);
+    ui->View().SetOverallProgress(120);
+    EXPECT_EQ(SendMessageA(app.overallProgressBar, PBM_GETPOS, 0, 0), 100);
+    ui->View().SetOverallProgress(37);
+    EXPECT_EQ(SendMessageA(app.overallProgressBar, PBM_GETPOS, 0, 0), 37);
     ui->View().SetItemProgress(64);
     EXPECT_EQ(SendMessageA(app.itemProgressBar, PBM_GETPOS, 0, 0), 64);
     EXPECT_EQ(SendMessageA(app.overallProgressBar, PBM_GETPOS, 0, 0), 37);
@@ -204,7 +204,6 @@ TEST_F(RealWindowTest, AWorkersChangesReachTheControlsOnTheTimerAndTheLastAtItsE
         &app, 0, nullptr));
     // The timer shows the worker's last values while it still runs.
     ASSERT_EQ(WaitForSingleObject(halfway, 10000), WAIT_OBJECT_0);
-    EXPECT_EQ(ui->OverallProgress(), 70u);
     for (DWORD start = GetTickCount(); GetTickCount() - start < 200;) {
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
@@ -327,34 +326,25 @@ TEST_F(RealWindowTest, AWorkerOutlivingTheWindowWaitsForNothingAndLeaksNothing)
     EXPECT_EQ(WaitForSingleObject(worker, 20000), WAIT_OBJECT_0);
     CloseHandle(worker);
     EXPECT_LT(privateBytes(), before + 1024 * 1024);
+    // The last show finds no control to set, and sets none.
     ui->EndShowingWorker();
-    EXPECT_EQ(ui->OverallProgress(), 99u);
+    EXPECT_FALSE(IsWindow(app.overallProgressBar));
     app.mainWindow = nullptr;
 }
 
-// The install run reads the whole tree from its worker in one trip.
-TEST_F(RealWindowTest, AWorkerReadsTheWholeTreeAsTheNodeOperationsGiveIt)
+// The window thread reads the whole tree at the Install click.
+TEST_F(RealWindowTest, TheWholeTreeIsReadAsTheNodeOperationsGiveIt)
 {
     HTREEITEM maps = ui->InsertNode(nullptr, "Maps");
     HTREEITEM duel = ui->InsertNode(maps, "Duel");
     ui->InsertNode(duel, std::string(60, 'd'));
     HTREEITEM team = ui->InsertNode(maps, "Team");
     HTREEITEM config = ui->InsertNode(nullptr, "Config");
-    // More nodes than one trip to the window thread takes.
     for (int i = 0; i < 450; ++i)
         ui->InsertNode(team, "Map " + std::to_string(i));
     ui->SetCheckState(duel, checkChecked);
     ui->SetCheckState(config, checkChecked);
-    app.mainThreadId = GetCurrentThreadId();
-    static std::vector<TreeNodeState> read;
-    _beginthread(
-        [](void* parameter) {
-            CApplication& app = *static_cast<CApplication*>(parameter);
-            read = app.ui->ReadAllNodes();
-            app.RequestQuit(0);
-        },
-        0, &app);
-    RunMessageLoop();
+    std::vector<TreeNodeState> read = ui->ReadAllNodes();
 
     std::vector<std::string> outline;
     for (const TreeNodeState& node : read)

@@ -99,7 +99,6 @@ int main()
         WS_EX_CLIENTEDGE, WC_TREEVIEWA, "Tree View",
         WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_CHECKBOXES,
         354, 2, 275, 300, app.mainWindow, nullptr, app.instance, nullptr);
-    AcceptWorkerMessages(app.itemTree);
     ShowWindow(app.mainWindow, SW_SHOW);
     app.ui->DisableControls();
 
