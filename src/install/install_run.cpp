@@ -176,7 +176,9 @@ void RunInstall(CInstallRun& run)
     run.progress.totalBytes = order.choice.totalBytes;
 
     if (!order.pak0Path.empty()) {
-        CopyPak0(order.pak0Path, order.installPath, window, run.stop);
+        // The game cannot start without it: a copy that failed is no success.
+        if (!CopyPak0(order.pak0Path, order.installPath, window, run.stop) && !run.stop)
+            run.someItemFailed = true;
     } else {
         theLog.WriteLine("pak0.pk3 file not selected");
         if (order.choice.names.empty()) {

@@ -42,12 +42,15 @@ bool CopyWhole(const std::string& source, const std::string& target, const StopR
 
 }  // namespace
 
-void CopyPak0(const std::string& pak0Path, const std::string& installFolder, IProgressSink& window,
+bool CopyPak0(const std::string& pak0Path, const std::string& installFolder, IProgressSink& window,
               const StopRequest& stop)
 {
     window.SetStatus("Copying pak0.pk3");
     std::string folder = installFolder.empty() ? "" : installFolder + "\\baseq3\\";
     MakeFolderWithParents(folder);
-    if (!CopyWhole(pak0Path, folder + "pak0.pk3", stop))
-        theLog.WriteLine("Can't copy pak0.pk3");
+    std::string target = folder + "pak0.pk3";
+    if (CopyWhole(pak0Path, target, stop))
+        return true;
+    theLog.WriteLine("Can't copy pak0.pk3");
+    return GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

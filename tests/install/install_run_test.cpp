@@ -499,6 +499,27 @@ TEST_P(InstallRun, ClosingDuringAnUnpackingLeavesNoArchiveBehind)
 
 // The window closes while pak0.pk3 is copied: no part of it stays, where a
 // later run would take it for the game's own and never copy it again.
+// A pak0.pk3 that cannot be copied is no success, one that is there already
+// is: the game needs it in the folder.
+TEST_P(InstallRun, APak0CopyThatFailedEndsTheRunBelowAHundred)
+{
+    LoadCatalogue(Section("Config", Record("", 3, server.Put("a.cfg", "abc"))), "[Config]+\n");
+    pak0Path = folder.File("no such pak0.pk3");
+
+    Run();
+
+    EXPECT_EQ(ReadWholeFile(Installed("a.cfg")), "abc");
+    EXPECT_TRUE(Contains(LogLines(), "Can't copy pak0.pk3"));
+    EXPECT_EQ(FinalStatus(), "Installation finished (99%)");
+
+    WriteWholeFile(Installed("baseq3\\pak0.pk3"), "the game's pak0");
+    StartOver();
+    Run();
+
+    EXPECT_TRUE(Contains(LogLines(), "Can't copy pak0.pk3"));
+    EXPECT_EQ(FinalStatus(), "Installation finished (100%)");
+}
+
 TEST_P(InstallRun, ClosingDuringThePak0CopyLeavesNoPartOfIt)
 {
     WriteWholeFile(folder.File("pak0.pk3"), SomeBytes(8 << 20, 4));
