@@ -139,7 +139,7 @@ public:
 TEST_F(MainWindowProcedureTest, OneInstallRunAtATime)
 {
     CTestFolder folder;
-    theLog.Open();
+    CFreshLog log;
     CSlowUser user;
     CNetwork network(1);
     app.ui = &user;
@@ -189,7 +189,6 @@ TEST_F(MainWindowProcedureTest, OneInstallRunAtATime)
     EXPECT_EQ(runsBegun(), 2);
     ASSERT_TRUE(PeekMessageA(&ended, window, kInstallRunEnded, kInstallRunEnded, PM_REMOVE));
     owner.Handle(window, ended.message, ended.wParam, ended.lParam);
-    theLog.Close();
 }
 
 TEST(EnterProgramFolder, MakesTheExecutablesFolderCurrentWithoutTrailingBackslash)

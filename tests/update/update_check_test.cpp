@@ -21,11 +21,6 @@
 
 namespace {
 
-bool Contains(const std::vector<std::string>& lines, const std::string& line)
-{
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 // A small real Windows program that leaves "started.txt" when it runs.
 std::string ProbeProgram()
 {
@@ -60,7 +55,6 @@ protected:
     void TearDown() override
     {
         QuitRequested();
-        CTransferTest::TearDown();
     }
 
     // The start-up's reading of a catalogue that announces `version`: its
@@ -89,8 +83,6 @@ protected:
         EXPECT_EQ(window.shownMessages[0].caption, "Q3 Tavrin");
         EXPECT_EQ(window.shownMessages[0].type, static_cast<UINT>(MB_OK));
     }
-
-    static bool Exists(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; }
 
     // The probe ran from "tmp.exe"; what it left is cleared for the next case.
     void ExpectProbeStartedFromTmpExe()
