@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 #include <windows.h>
 
 #include "catalogue/catalogue.h"
@@ -18,6 +17,7 @@
 #include "support/memory_window_operations.h"
 #include "support/test_folder.h"
 #include "support/file_tree.h"
+#include "support/stop_after.h"
 #include "support/test_server.h"
 #include "support/transfer_fixture.h"
 #include "support/zip_support.h"
@@ -505,14 +505,11 @@ TEST_P(InstallRun, ClosingDuringATransferEndsTheRunAtOnce)
     const std::string mod = Archive("mod.zip");
     std::string urls = server.Url("stall:300/mod.zip") + " " + server.Put("mod.zip", mod);
     LoadCatalogue(Section("Mod", Record("mod", mod.size(), urls)), "[Mod]+\n");
-    std::thread closer([this] {
-        Sleep(500);
-        stop = true;
-    });
+    CStopAfter closer(stop, std::chrono::milliseconds(500));
     DWORD start = GetTickCount();
 
     Run();
-    closer.join();
+    closer.Join();
 
     EXPECT_LT(GetTickCount() - start, 3000u);
     Lines lines = LogLines();

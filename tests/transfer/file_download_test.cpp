@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 #include <windows.h>
 
 #include <memory>
@@ -15,6 +14,7 @@
 #include "support/log_lines.h"
 #include "support/memory_window_operations.h"
 #include "support/test_folder.h"
+#include "support/stop_after.h"
 #include "support/test_server.h"
 #include "support/transfer_fixture.h"
 #include "transfer/network.h"
@@ -324,14 +324,11 @@ TEST_F(FileDownload, TheStopRequestEndsAStalledTransfer)
 {
     std::string stalled = server.Url("stall:1000/big.zip");
     std::string good = server.Put("big.zip", SomeBytes(5000, 3));
-    std::thread closer([this] {
-        Sleep(500);
-        stop = true;
-    });
+    CStopAfter closer(stop, std::chrono::milliseconds(500));
     DWORD start = GetTickCount();
 
     EXPECT_EQ(Download(stalled + " " + good, folder.File("big.zip"), 5000), DownloadOutcome::failed);
-    closer.join();
+    closer.Join();
 
     EXPECT_LT(GetTickCount() - start, 3000u);
     EXPECT_EQ(DownloadLines(), (Lines{"Is file ? (0)", "Connecting to: " + stalled, "Connecting error: 42 (1000)"}));

@@ -14,6 +14,7 @@
 #include "core/application.h"
 #include "core/file_system.h"
 #include "core/log.h"
+#include "support/stop_after.h"
 #include "support/transfer_fixture.h"
 #include "update/hand_over.h"
 #include "update/update_check.h"
@@ -222,13 +223,10 @@ TEST_F(UpdateCheck, ClosingTheWindowStopsTheDownloadAndStartsNothing)
 {
     std::string program = ProbeProgram();
     server.Put("probe.exe", program);
-    std::thread closer([this] {
-        Sleep(1000);
-        stop = true;
-    });
+    CStopAfter closer(stop, std::chrono::milliseconds(1000));
 
     ReadHeaderOf("v2.0.5", server.Url("drip:0.01/probe.exe"), std::to_string(program.size()));
-    closer.join();
+    closer.Join();
 
     EXPECT_TRUE(Contains(window.statusHistory, "Downloading update")) << "stopped before it began";
     EXPECT_TRUE(Contains(LogLines(), "Update failure (42)."));
