@@ -10,6 +10,8 @@ import tempfile
 import time
 import unittest
 
+from file_trees import write_files
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 SERVER = os.path.join(ROOT, "tests", "servers", "http_server.py")
 CERTIFICATES = os.path.join(ROOT, "tests", "servers", "make_test_certificates.sh")
@@ -75,11 +77,7 @@ class Mirrors:
                            "--tls-key", os.path.join(certificates, "server.key")]
         with open(os.path.join(self.root, "tavrin.txt"), "wb") as handle:
             handle.write(catalogue)
-        for name, data in (files or {}).items():
-            path = os.path.join(self.root, name)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as handle:
-                handle.write(data)
+        write_files(self.root, files or {})
         self.servers = []
         for port, mode in zip(ports, modes):
             if mode is None:
@@ -329,11 +327,7 @@ class Nginx:
         listen = f"127.0.0.1:{self.port} ssl;\n    ssl_certificate {tls[0]};\n    ssl_certificate_key {tls[1]}" \
             if tls else f"127.0.0.1:{self.port}"
         www = os.path.join(self.folder, "www")
-        for name, data in files.items():
-            path = os.path.join(www, name)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as handle:
-                handle.write(data)
+        write_files(www, files)
         os.makedirs(www, exist_ok=True)
         folder = self.folder
         # As root its workers would drop to "nobody", who cannot read a 0700 temporary folder.

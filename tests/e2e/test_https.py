@@ -2,13 +2,13 @@
 arrive over TLS through Windows' own Schannel. Under Wine the program checks
 the chain against the authorities of the Windows trust store, so a test puts
 its throw-away authority there while it runs."""
-import io
 import os
 import random
 import unittest
 import zipfile
 
 from catalogue_text import Group, Item, catalogue_text
+from file_trees import zip_of
 from harness import BUILD, Mirrors, TavrinRun, built_mirrors, built_version, status_text, trust_authority
 
 HTTPS_BUILD = os.path.join(BUILD, "https")
@@ -57,11 +57,7 @@ class HttpsTest(unittest.TestCase):
     def test_files_come_over_https_and_a_broken_archive_is_resumed(self):
         rnd = random.Random(5)
         entries = {f"maps/map{i}.bsp": rnd.randbytes(20000) for i in range(20)}
-        buffer = io.BytesIO()
-        with zipfile.ZipFile(buffer, "w", zipfile.ZIP_STORED) as archive:
-            for name, data in entries.items():
-                archive.writestr(name, data)
-        maps = buffer.getvalue()
+        maps = zip_of(entries, zipfile.ZIP_STORED)
         config = b"seta r_picmip 0\n" * 100
         broken_at = len(maps) * 4 // 10
         base = f"https://localhost:{PORT}/"

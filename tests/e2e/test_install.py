@@ -2,23 +2,16 @@
 a folder, the catalogue's message once, a run closed half way through an
 archive that the next run completes, and only one run however the clicks on
 "3. Install" come."""
-import io
 import os
 import random
 import time
 import unittest
-import zipfile
 
 from catalogue_text import Item, catalogue_text
+from file_trees import archive_entries, zip_of
 from harness import (EXIT_LINES, MIRROR_PORTS, InstallCase, Mirrors, TavrinRun, sample_catalogue, status_text,
                      windows_path)
 from sample_files import file_records, files_for, with_build_ports
-
-
-def archive_entries(data):
-    """{entry name: bytes} of the files of a zip archive."""
-    with zipfile.ZipFile(io.BytesIO(data)) as archive:
-        return {info.filename: archive.read(info) for info in archive.infolist() if not info.is_dir()}
 
 
 def run_starts(run, seconds=2.5):
@@ -30,14 +23,6 @@ def run_starts(run, seconds=2.5):
         if count > 1 or time.monotonic() >= end:
             return count
         time.sleep(0.1)
-
-
-def zip_of(entries):
-    buffer = io.BytesIO()
-    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
-        for name, data in entries.items():
-            archive.writestr(name, data)
-    return buffer.getvalue()
 
 
 def two_item_catalogue(first, second, crlf=False):

@@ -12,6 +12,7 @@ import zipfile
 import zlib
 
 from catalogue_text import Item, catalogue_text
+from file_trees import write_files, zip_of
 from harness import MIRROR_PORTS, InstallCase
 
 BASE = f"http://127.0.0.1:{MIRROR_PORTS[0]}/files/"
@@ -79,11 +80,8 @@ def side_files(folder):
 class KeepingFilesTest(InstallCase):
     def own(self, relative, data):
         """A file the player has in the installation folder."""
-        path = os.path.join(self.target, *relative.split("/"))
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as handle:
-            handle.write(data)
-        return path
+        write_files(self.target, {relative: data})
+        return os.path.join(self.target, *relative.split("/"))
 
     def assert_holds(self, path, data):
         with open(path, "rb") as handle:
@@ -115,10 +113,7 @@ class KeepingFilesTest(InstallCase):
 
     def test_a_close_during_a_long_entry_keeps_the_old_file_and_ends_at_once(self):
         big = b"0123456789abcdef" * (48 * 1024 * 1024)  # 768 MB unpacked, under 1 MB packed
-        buffer = io.BytesIO()
-        with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
-            archive.writestr("big.bin", big)
-        archive = buffer.getvalue()
+        archive = zip_of({"big.bin": big})
         del big
         catalogue = catalogue_of([("Big", "mod", "big.zip", len(archive))])
         mine = self.own("mod/big.bin", b"the player's big.bin\n" * 1000)
@@ -143,10 +138,7 @@ class KeepingFilesTest(InstallCase):
         self.addCleanup(subprocess.run, ["umount", "-l", self.target])
         old_pak = self.own("mod/huge.pk3", b"old pak " * 128 * 1024)  # 1 MB
         old_cfg = self.own("mod/own.cfg", b"the player's own.cfg\n" * 60000)  # 1.2 MB
-        buffer = io.BytesIO()
-        with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
-            archive.writestr("own.cfg", b"a much longer new own.cfg\n" * 200000)  # 5.2 MB
-        pack = buffer.getvalue()
+        pack = zip_of({"own.cfg": b"a much longer new own.cfg\n" * 200000})  # 5.2 MB
         huge = os.urandom(8 * 1024 * 1024)
         small = b"seta small 1\n"
         catalogue = catalogue_of([("Huge", "mod", "huge.pk3", len(huge)), ("Pack", "mod", "pack.zip", len(pack)),

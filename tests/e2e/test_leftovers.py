@@ -9,8 +9,7 @@ import unittest
 
 from catalogue_text import Item, catalogue_text
 from harness import BUILD, MIRROR_PORTS, TITLE, Mirrors, TavrinRun, built_version, status_text
-from test_install import archive_entries, zip_of
-from test_side_by_side import installed
+from file_trees import archive_entries, files_below, zip_of
 
 HOST = f"http://127.0.0.1:{MIRROR_PORTS[0]}/"
 NEXT_BUILD = os.path.join(BUILD, "next-release")
@@ -63,7 +62,7 @@ class LeftoversTest(unittest.TestCase):
         self.assertEqual(killed.driver("click", "3. Install")[0], 0)
         staged = []
         for _ in range(100):
-            staged = [path for path in installed(target) if path.startswith("~tavrin-ahead")]
+            staged = [path for path in files_below(target) if path.startswith("~tavrin-ahead")]
             if len(staged) >= 5:
                 break
             time.sleep(0.1)
@@ -79,7 +78,7 @@ class LeftoversTest(unittest.TestCase):
         code, out = run.install(180)
         self.assertEqual(code, 0, out)
         self.assertEqual(status_text(out), "Installation finished (100%)")
-        self.assertEqual(installed(target), expected_tree(files))
+        self.assertEqual(files_below(target), expected_tree(files))
         self.assertEqual([name for name in os.listdir(target) if name.startswith("~")], [])
 
     def test_two_instances_installing_into_one_folder_both_finish_whole(self):
@@ -95,7 +94,7 @@ class LeftoversTest(unittest.TestCase):
             code, out = run.driver("watch", "Installation finished", "180", title=title, timeout=240)
             self.assertEqual(code, 0, out)
             self.assertEqual(status_text(out), "Installation finished (100%)", run.state())
-        self.assertEqual(installed(target), expected_tree(files))
+        self.assertEqual(files_below(target), expected_tree(files))
 
     def start_folder(self):
         folder = tempfile.mkdtemp(prefix="tavrin-e2e-")

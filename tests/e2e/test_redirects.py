@@ -9,7 +9,7 @@ import unittest
 
 from catalogue_text import Item, catalogue_text
 from harness import MIRROR_PORTS, InstallCase, Mirrors, Nginx, free_port
-from test_install import archive_entries, zip_of
+from file_trees import archive_entries, files_below, zip_of
 
 
 def redirect(path, code, target):
@@ -28,16 +28,6 @@ class RedirectTest(InstallCase):
         server = Nginx(files, locations, port)
         self.addCleanup(server.stop)
         return server
-
-    def installed_files(self):
-        """{path under the installation folder: bytes} of every file there."""
-        found = {}
-        for folder, _, names in os.walk(self.target):
-            for name in names:
-                path = os.path.join(folder, name)
-                with open(path, "rb") as handle:
-                    found[os.path.relpath(path, self.target)] = handle.read()
-        return found
 
     def test_two_hops_a_permanent_move_and_plain_files_install_over_kept_connections(self):
         rnd = random.Random(5)
@@ -58,7 +48,7 @@ class RedirectTest(InstallCase):
         run = self.started(catalogue, {})
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
 
-        installed = self.installed_files()
+        installed = files_below(self.target)
         self.assertNotIn(os.path.join("maps", "maps.zip"), installed)
         for entry, data in archive_entries(maps).items():
             self.assertEqual(installed[os.path.join("maps", *entry.split("/"))], data, entry)
@@ -95,7 +85,7 @@ class RedirectTest(InstallCase):
         status = self.install_status(run)
         self.assertRegex(status, r"^Installation finished \((\d|[1-9]\d)%\)$")
 
-        self.assertEqual(self.installed_files(), {os.path.join("baseq3", "good.cfg"): good})
+        self.assertEqual(files_below(self.target), {os.path.join("baseq3", "good.cfg"): good})
         log = run.log_lines()
         at = log.index("Connecting to: " + here + "loop/good.cfg")
         self.assertEqual(log[at + 1:at + 4], ["Connecting error: 47 (0)", "Connecting to: " + here + "files/good.cfg",
@@ -119,7 +109,7 @@ class RedirectTest(InstallCase):
         self.assertIn("Config file downloaded ! (1/3)", log)
         self.assertNotIn("Config file downloaded ! (2/3)", log)
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
-        self.assertEqual(self.installed_files(), {os.path.join("baseq3", "x.cfg"): b"ok\n"})
+        self.assertEqual(files_below(self.target), {os.path.join("baseq3", "x.cfg"): b"ok\n"})
 
 
 if __name__ == "__main__":

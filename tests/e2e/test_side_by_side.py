@@ -11,7 +11,7 @@ import unittest
 
 from catalogue_text import Item, catalogue_text
 from harness import BUILD, MIRROR_PORTS, Mirrors, TavrinRun, windows_path
-from test_install import zip_of
+from file_trees import files_below, write_files, zip_of
 
 ONE_TRANSFER = os.path.join(BUILD, "one-transfer", "Tavrin.exe")
 HOST = f"http://127.0.0.1:{MIRROR_PORTS[0]}/"
@@ -76,16 +76,6 @@ def generated(seed):
     return catalogue_text([i for i in items], HOST + "none.exe", tree=items + [missing]), files, present
 
 
-def installed(folder):
-    found = {}
-    for top, _, names in os.walk(folder):
-        for name in names:
-            path = os.path.join(top, name)
-            with open(path, "rb") as handle:
-                found[os.path.relpath(path, folder)] = handle.read()
-    return found
-
-
 class SideBySideTest(unittest.TestCase):
     def install(self, exe, catalogue, files, present):
         """What a user sees of one install run with `exe`."""
@@ -94,10 +84,7 @@ class SideBySideTest(unittest.TestCase):
         run = TavrinRun(exe=exe)
         self.addCleanup(run.cleanup)
         target = os.path.join(run.folder, "Quake III Arena")
-        for path, data in present.items():
-            os.makedirs(os.path.dirname(os.path.join(target, path)), exist_ok=True)
-            with open(os.path.join(target, path), "wb") as handle:
-                handle.write(data)
+        write_files(target, present)
         run.write_settings(target)
         run.start()
         self.assertTrue(run.wait_unlocked())
@@ -111,7 +98,7 @@ class SideBySideTest(unittest.TestCase):
         # Without the date and time of the start, and the run's own folder.
         log = [line.replace(windows_path(run.folder), "<folder>") for line in run.log_lines()]
         del log[2]
-        files_there = installed(target)
+        files_there = files_below(target)
         mirrors.stop()
         return {"log": log, "status": status, "bars": bars, "tree": tree, "files": files_there}
 
@@ -144,9 +131,7 @@ class SideBySideTest(unittest.TestCase):
         mine = {}
         for name in ["big.bin"] + [path.rsplit("/", 1)[1] for path in slow]:
             mine[name] = b"the player's own " + name.encode()
-            os.makedirs(os.path.join(target, "mod"), exist_ok=True)
-            with open(os.path.join(target, "mod", name), "wb") as handle:
-                handle.write(mine[name])
+        write_files(os.path.join(target, "mod"), mine)
         run.write_settings(target)
         run.start()
         self.assertTrue(run.wait_unlocked())
@@ -154,7 +139,7 @@ class SideBySideTest(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertLess(took, 2.0, "the program took %.1f s to end" % took)
         self.assertIn("Installation stopped.", run.log_lines())
-        self.assertEqual(installed(target), {os.path.join("mod", name): data for name, data in mine.items()})
+        self.assertEqual(files_below(target), {os.path.join("mod", name): data for name, data in mine.items()})
 
 
 if __name__ == "__main__":
