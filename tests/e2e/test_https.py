@@ -9,7 +9,8 @@ import zipfile
 
 from catalogue_text import Group, Item, catalogue_text
 from file_trees import zip_of
-from harness import BUILD, Mirrors, TavrinRun, built_mirrors, built_version, status_text, trust_authority
+from harness import (BUILD, Mirrors, TavrinRun, assert_exited_cleanly, built_mirrors, built_version, status_text,
+                     trust_authority)
 
 HTTPS_BUILD = os.path.join(BUILD, "https")
 TITLE = "Tavrin " + built_version(HTTPS_BUILD)
@@ -37,8 +38,7 @@ class HttpsTest(unittest.TestCase):
             with TavrinRun(exe=os.path.join(HTTPS_BUILD, "Tavrin.exe")) as run:
                 run.start()
                 self.assertTrue(run.wait_unlocked(60, title=TITLE))
-                self.assertEqual(run.driver("close", title=TITLE)[0], 0)
-                self.assertEqual(run.wait_exit(), 0)
+                assert_exited_cleanly(self, run, title=TITLE)
                 self.assertIn("Config file downloaded ! (0/3)", run.log_lines())
 
     def test_the_catalogue_comes_from_an_https_mirror(self):
@@ -48,8 +48,7 @@ class HttpsTest(unittest.TestCase):
             run.start()
             self.assertTrue(run.driver("wait-unlocked", "60", title=TITLE, timeout=90)[0] == 0)
             self.assertEqual(run.driver("tree", title=TITLE)[1], "[ ] Configs\n  [x] Config\n")
-            self.assertEqual(run.driver("close", title=TITLE)[0], 0)
-            self.assertEqual(run.wait_exit(), 0)
+            assert_exited_cleanly(self, run, title=TITLE)
             log = run.log_lines()
             self.assertIn("Config file downloading error: 7 (0/3)", log)
             self.assertIn("Config file downloaded ! (1/3)", log)
@@ -77,8 +76,7 @@ class HttpsTest(unittest.TestCase):
             self.assertEqual(status_text(out), "Installation finished (100%)")
             # Both bars end full, as after an unbroken download.
             self.assertEqual(run.driver("progress", title=TITLE)[1].split(), ["101", "100", "102", "100"])
-            self.assertTrue(run.driver("close", title=TITLE)[0] == 0)
-            self.assertEqual(run.wait_exit(), 0)
+            assert_exited_cleanly(self, run, title=TITLE)
 
             baseq3 = os.path.join(target, "baseq3")
             for name, data in entries.items():

@@ -11,18 +11,12 @@ import unittest
 import zipfile
 import zlib
 
-from catalogue_text import Item, catalogue_text
+from catalogue_text import checked_items
 from file_trees import write_files, zip_of
-from harness import MIRROR_PORTS, InstallCase
+from harness import MIRROR_PORTS, InstallCase, assert_exited_cleanly
 
 BASE = f"http://127.0.0.1:{MIRROR_PORTS[0]}/files/"
 SIDE_SUFFIXES = (".download", ".unpacking", ".part", ".new")
-
-
-def catalogue_of(records):
-    """One checked item per record, each (item name, folder, file name, size)."""
-    return catalogue_text([Item(name, [(folder, size, BASE + file_name)]) for name, folder, file_name, size in records],
-                          BASE + "none.exe")
 
 
 def patch(data, offset, fmt, *values):
@@ -91,7 +85,7 @@ class KeepingFilesTest(InstallCase):
         healthy = {"fresh.cfg": b"seta fresh 1\n", "maps/new.bsp": os.urandom(30000)}
         archive = damaged_archive(healthy, ("keep.cfg", b"secret config\n" * 500),
                                   ("keep2.cfg", os.urandom(4000)), ("keep3.cfg", os.urandom(300000)))
-        catalogue = catalogue_of([("Pack", "mod", "pack.zip", len(archive))])
+        catalogue = checked_items([("Pack", [("mod", len(archive), BASE + "pack.zip")])], BASE)
         mine = {name: self.own("mod/" + name, b"the player's own " + name.encode() + b"\n" * 200)
                 for name in ("keep.cfg", "keep2.cfg", "keep3.cfg")}
         run = self.started(catalogue, {"files/pack.zip": archive})
@@ -109,13 +103,13 @@ class KeepingFilesTest(InstallCase):
         self.assertTrue(any(line.startswith("Unzipping error: 0x1000 ") and "keep.cfg" in line for line in errors))
         self.assertEqual(sum(line.startswith("Unzipping error: 0x5000000 ") for line in errors), 2)
         self.assertIn("At least one item not downloaded.", log)
-        self.assert_exited_cleanly(run)
+        assert_exited_cleanly(self, run)
 
     def test_a_close_during_a_long_entry_keeps_the_old_file_and_ends_at_once(self):
         big = b"0123456789abcdef" * (48 * 1024 * 1024)  # 768 MB unpacked, under 1 MB packed
         archive = zip_of({"big.bin": big})
         del big
-        catalogue = catalogue_of([("Big", "mod", "big.zip", len(archive))])
+        catalogue = checked_items([("Big", [("mod", len(archive), BASE + "big.zip")])], BASE)
         mine = self.own("mod/big.bin", b"the player's big.bin\n" * 1000)
         run = self.started(catalogue, {"files/big.zip": archive})
 
@@ -141,8 +135,9 @@ class KeepingFilesTest(InstallCase):
         pack = zip_of({"own.cfg": b"a much longer new own.cfg\n" * 200000})  # 5.2 MB
         huge = os.urandom(8 * 1024 * 1024)
         small = b"seta small 1\n"
-        catalogue = catalogue_of([("Huge", "mod", "huge.pk3", len(huge)), ("Pack", "mod", "pack.zip", len(pack)),
-                                  ("Small", "mod", "small.cfg", len(small))])
+        catalogue = checked_items([("Huge", [("mod", len(huge), BASE + "huge.pk3")]),
+                                   ("Pack", [("mod", len(pack), BASE + "pack.zip")]),
+                                   ("Small", [("mod", len(small), BASE + "small.cfg")])], BASE)
         run = self.started(catalogue, {"files/huge.pk3": huge, "files/pack.zip": pack, "files/small.cfg": small})
 
         self.assertRegex(self.install_status(run), r"^Installation finished \(\d\d?%\)$")
@@ -154,7 +149,7 @@ class KeepingFilesTest(InstallCase):
         self.assertIn("Connecting error: 23 (", "\n".join(log))
         self.assertTrue(any(line.startswith("Unzipping error: 0x400 (entry 0: own.cfg)") for line in log),
                         "\n".join(log))
-        self.assert_exited_cleanly(run)
+        assert_exited_cleanly(self, run)
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ import time
 import unittest
 
 from catalogue_text import Item, catalogue_text
-from harness import BUILD, MIRROR_PORTS, TITLE, Mirrors, TavrinRun, built_version, status_text
+from harness import BUILD, MIRROR_PORTS, TITLE, Mirrors, built_version, started, status_text
 from file_trees import archive_entries, files_below, zip_of
 
 HOST = f"http://127.0.0.1:{MIRROR_PORTS[0]}/"
@@ -45,20 +45,12 @@ def expected_tree(files):
 
 
 class LeftoversTest(unittest.TestCase):
-    def start(self, target, exe=None, title=TITLE):
-        run = TavrinRun(exe=exe)
-        self.addCleanup(run.cleanup)
-        run.write_settings(target)
-        run.start()
-        self.assertTrue(run.wait_unlocked(60, title=title), run.state())
-        return run
-
     def test_a_run_killed_while_files_arrive_leaves_nothing_the_next_run_keeps(self):
         catalogue, files = catalogue_and_files(drip=True)
         mirrors = Mirrors(catalogue, ("ok", None, None), files=files)
         self.addCleanup(mirrors.stop)
         target = os.path.join(self.start_folder(), "Quake III Arena")
-        killed = self.start(target)
+        killed = started(self, target=target, seconds=60)
         self.assertEqual(killed.driver("click", "3. Install")[0], 0)
         staged = []
         for _ in range(100):
@@ -74,7 +66,7 @@ class LeftoversTest(unittest.TestCase):
         catalogue, files = catalogue_and_files()
         mirrors = Mirrors(catalogue, ("ok", None, None), files=files)
         self.addCleanup(mirrors.stop)
-        run = self.start(target)
+        run = started(self, target=target, seconds=60)
         code, out = run.install(180)
         self.assertEqual(code, 0, out)
         self.assertEqual(status_text(out), "Installation finished (100%)")
@@ -86,8 +78,8 @@ class LeftoversTest(unittest.TestCase):
         mirrors = Mirrors(catalogue, ("ok", None, None), files=files)
         self.addCleanup(mirrors.stop)
         target = os.path.join(self.start_folder(), "Quake III Arena")
-        first = self.start(target)
-        second = self.start(target, exe=os.path.join(NEXT_BUILD, "Tavrin.exe"), title=NEXT_TITLE)
+        first = started(self, target=target, seconds=60)
+        second = started(self, build=NEXT_BUILD, title=NEXT_TITLE, target=target, seconds=60)
         self.assertEqual(first.driver("click", "3. Install")[0], 0)
         self.assertEqual(second.driver("click", "3. Install", title=NEXT_TITLE)[0], 0)
         for run, title in ((first, TITLE), (second, NEXT_TITLE)):

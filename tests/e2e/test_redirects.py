@@ -7,19 +7,15 @@ import random
 import re
 import unittest
 
-from catalogue_text import Item, catalogue_text
-from harness import MIRROR_PORTS, InstallCase, Mirrors, Nginx, free_port
+from catalogue_text import checked_items
 from file_trees import archive_entries, files_below, zip_of
+from harness import MIRROR_PORTS, InstallCase, Mirrors, Nginx, free_port
+
+HOST = f"http://127.0.0.1:{MIRROR_PORTS[0]}/"
 
 
 def redirect(path, code, target):
     return "location = %s { return %d %s; }\n" % (path, code, target)
-
-
-def catalogue_of(items):
-    """A catalogue of checked items, each (name, [(folder, size, URLs)])."""
-    return catalogue_text([Item(name, records) for name, records in items],
-                          f"http://127.0.0.1:{MIRROR_PORTS[0]}/none.exe")
 
 
 @unittest.skipUnless(Nginx.BINARY, "nginx is not installed")
@@ -40,11 +36,11 @@ class RedirectTest(InstallCase):
         server = self.nginx(files, redirect("/hop1/maps.zip", 302, here + "hop2/maps.zip")
                             + redirect("/hop2/maps.zip", 301, here + "files/maps.zip")
                             + redirect("/old/big.pk3", 301, here + "files/big.pk3"), port)
-        catalogue = catalogue_of([
+        catalogue = checked_items([
             ("Maps", [("maps", len(maps), [here + "hop1/maps.zip"])]),
             ("Big", [("baseq3", len(big), [here + "old/big.pk3"])]),
             ("Configs", [("baseq3\\cfg", len(data), [here + name]) for name, data in plain.items()]),
-        ])
+        ], HOST)
         run = self.started(catalogue, {})
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
 
@@ -77,10 +73,10 @@ class RedirectTest(InstallCase):
                    redirect("/loop/good.cfg", 302, here + "back/good.cfg")
                    + redirect("/back/good.cfg", 302, here + "loop/good.cfg")
                    + redirect("/gone/missing.pk3", 301, here + "files/missing.pk3"), port)
-        catalogue = catalogue_of([
+        catalogue = checked_items([
             ("Looped", [("baseq3", len(good), [here + "loop/good.cfg", here + "files/good.cfg"])]),
             ("Gone", [("baseq3", 5000, [here + "gone/missing.pk3"])]),
-        ])
+        ], HOST)
         run = self.started(catalogue, {})
         status = self.install_status(run)
         self.assertRegex(status, r"^Installation finished \((\d|[1-9]\d)%\)$")
@@ -95,7 +91,7 @@ class RedirectTest(InstallCase):
         self.assertEqual(sum(1 for _, status, _ in server.requests() if status == 302), 11)
 
     def test_a_catalogue_mirror_that_answers_301_leads_to_the_catalogue(self):
-        catalogue = catalogue_of([("Nothing", [("baseq3", 3, [f"http://127.0.0.1:{MIRROR_PORTS[2]}/files/x.cfg"])])])
+        catalogue = checked_items([("Nothing", [("baseq3", 3, [f"http://127.0.0.1:{MIRROR_PORTS[2]}/files/x.cfg"])])], HOST)
         mirrors = Mirrors(catalogue, (None, None, "ok"), files={"files/x.cfg": b"ok\n"})
         self.addCleanup(mirrors.stop)
         server = self.nginx({}, redirect("/tavrin.txt", 301, f"http://127.0.0.1:{MIRROR_PORTS[2]}/tavrin.txt"),
