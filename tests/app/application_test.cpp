@@ -15,6 +15,7 @@
 #include "support/log_lines.h"
 #include "support/memory_window_operations.h"
 #include "support/test_folder.h"
+#include "support/test_window.h"
 #include "transfer/network.h"
 
 namespace {
@@ -25,16 +26,6 @@ protected:
     void SetUp() override
     {
         app.ui = &ui;
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.lpszClassName = "TavrinDispatchTest";
-        RegisterClassA(&windowClass);
-        window = CreateWindowA("TavrinDispatchTest", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
-                               nullptr, nullptr, nullptr);
-    }
-    void TearDown() override
-    {
-        DestroyWindow(window);
     }
 
     bool TimerPending()
@@ -47,7 +38,8 @@ protected:
 
     CMemoryWindowOperations ui;
     CMainWindow owner{app};
-    HWND window = nullptr;
+    CTestWindow testWindow;
+    HWND window = testWindow.Handle();
 };
 
 }  // namespace
@@ -139,7 +131,7 @@ public:
 TEST_F(MainWindowProcedureTest, OneInstallRunAtATime)
 {
     CTestFolder folder;
-    theLog.Open();
+    CFreshLog log;
     CSlowUser user;
     CNetwork network(1);
     app.ui = &user;
@@ -189,7 +181,6 @@ TEST_F(MainWindowProcedureTest, OneInstallRunAtATime)
     EXPECT_EQ(runsBegun(), 2);
     ASSERT_TRUE(PeekMessageA(&ended, window, kInstallRunEnded, kInstallRunEnded, PM_REMOVE));
     owner.Handle(window, ended.message, ended.wParam, ended.lParam);
-    theLog.Close();
 }
 
 TEST(EnterProgramFolder, MakesTheExecutablesFolderCurrentWithoutTrailingBackslash)

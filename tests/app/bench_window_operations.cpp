@@ -9,6 +9,7 @@
 
 #include "core/application.h"
 #include "app/message_loop.h"
+#include "support/test_window.h"
 #include "ui/controls.h"
 #include "ui/win32_window_operations.h"
 #include "core/window_operations.h"
@@ -66,12 +67,8 @@ int main()
     app.ui = &realWindow;
     app.instance = GetModuleHandleA(nullptr);
     app.mainThreadId = GetCurrentThreadId();
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.lpszClassName = "TavrinBench";
-    RegisterClassA(&windowClass);
-    app.mainWindow = CreateWindowA("TavrinBench", "Tavrin bench", WS_OVERLAPPEDWINDOW, 0, 0, 632,
-                                   438, nullptr, nullptr, nullptr, nullptr);
+    CTestWindow mainWindow;
+    app.mainWindow = mainWindow.Handle();
     CreateAllControls(app);
     ShowWindow(app.mainWindow, SW_SHOW);
 

@@ -3,6 +3,7 @@
 
 #include "support/catalogue_fixture.h"
 #include "ui/item_tree.h"
+#include "support/test_window.h"
 #include "support/whole_file.h"
 #include "ui/win32_window_operations.h"
 
@@ -30,19 +31,13 @@ protected:
         CatalogueTest::SetUp();
         INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_TREEVIEW_CLASSES};
         InitCommonControlsEx(&classes);
-        app.mainWindow = CreateWindowExA(0, "STATIC", "Tavrin test", WS_OVERLAPPEDWINDOW, 0, 0,
-                                         632, 438, nullptr, nullptr, nullptr, nullptr);
+        app.mainWindow = mainWindow.Handle();
         app.itemTree = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | TVS_CHECKBOXES,
                                        354, 2, 275, 300, app.mainWindow, nullptr, nullptr,
                                        nullptr);
         ShowWindow(app.mainWindow, SW_SHOW);
     }
-    void TearDown() override
-    {
-        DestroyWindow(app.mainWindow);
-        CatalogueTest::TearDown();
-    }
-
+    CTestWindow mainWindow;
     CWin32WindowOperations real{app, app.stopRequested};
 };
 

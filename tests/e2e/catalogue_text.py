@@ -57,3 +57,10 @@ def catalogue_text(items, update_url, tree=None, message="Hi.", version="2.0.4",
         lines += block_lines(node)
     text = "\n".join(lines) + "\n"
     return (text.replace("\n", "\r\n") if crlf else text).encode()
+
+
+def checked_items(items, host, crlf=False):
+    """A catalogue of checked items at the top, each (name, [(folder, size,
+    URL or URLs)]), whose update URL lies on `host` (".../", where nothing
+    newer is announced)."""
+    return catalogue_text([Item(name, records) for name, records in items], host + "none.exe", crlf=crlf)

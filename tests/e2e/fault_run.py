@@ -9,7 +9,6 @@ files untouched. Prints the figures; exit code 1 when anything was lost.
 """
 import argparse
 import hashlib
-import io
 import os
 import random
 import shutil
@@ -19,9 +18,9 @@ import tempfile
 import threading
 import time
 import urllib.request
-import zipfile
 
 from catalogue_text import Item, catalogue_text
+from file_trees import archive_entries, paths_below, read, write_files, zip_of
 from harness import EXIT_LINES, MIRROR_PORTS, Mirrors, TavrinRun, status_text
 
 # Items in install order: (name, record folder, served file name); an item
@@ -53,12 +52,11 @@ def make_files(rnd):
         for _, name in records:
             if name.endswith(".zip"):
                 stem = name[:-4]
-                buffer = io.BytesIO()
-                with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
-                    for i in range(rnd.randint(30, 60)):
-                        text = (b"%s line %d\n" % (stem.encode(), i)) * rnd.randint(10, 400)
-                        archive.writestr(f"{stem}/part{i % 4}/file{i}.dat", text + rnd.randbytes(rnd.randint(1000, 9000)))
-                files[name] = buffer.getvalue()
+                entries = {}
+                for i in range(rnd.randint(30, 60)):
+                    text = (b"%s line %d\n" % (stem.encode(), i)) * rnd.randint(10, 400)
+                    entries[f"{stem}/part{i % 4}/file{i}.dat"] = text + rnd.randbytes(rnd.randint(1000, 9000))
+                files[name] = zip_of(entries)
             else:
                 files[name] = rnd.randbytes(rnd.randint(2000, 300000))
     return files
@@ -76,20 +74,14 @@ def digest(data):
     return hashlib.sha256(data).hexdigest()
 
 
-def read(path):
-    with open(path, "rb") as handle:
-        return handle.read()
-
-
 def expected_tree(files):
     """{path below the installation folder: bytes} once everything is in."""
     tree = {}
     for _, records in ITEMS:
         for folder, name in records:
             if name.endswith(".zip"):
-                with zipfile.ZipFile(io.BytesIO(files[name])) as archive:
-                    for info in archive.infolist():
-                        tree[f"{folder}/{info.filename}"] = archive.read(info)
+                for entry, data in archive_entries(files[name]).items():
+                    tree[f"{folder}/{entry}"] = data
             else:
                 tree[f"{folder}/{name}"] = files[name]
     return tree
@@ -148,11 +140,9 @@ def wait_for_first_file(target, known, seconds=120):
     the program's first write of the run. Its path, or None."""
     end = time.monotonic() + seconds
     while time.monotonic() < end:
-        for dirpath, _, names in os.walk(target):
-            for name in names:
-                path = os.path.relpath(os.path.join(dirpath, name), target).replace(os.sep, "/")
-                if path not in known:
-                    return path
+        for path in paths_below(target):
+            if path not in known:
+                return path
         time.sleep(0.005)
     return None
 
@@ -199,8 +189,7 @@ def install_run(folder, target, problems, figures, read_only=None):
             problems.append("the window did not unlock")
             return "stuck"
         if read_only:
-            before = {os.path.relpath(os.path.join(d, n), target).replace(os.sep, "/")
-                      for d, _, names in os.walk(target) for n in names}
+            before = set(paths_below(target))
 
             def turn_read_only():
                 first = wait_for_first_file(target, before)
@@ -250,10 +239,7 @@ def fault_round(seed, share, figures):
     target = os.path.join(folder, "Quake III Arena")
     problems = []
     try:
-        for path, data in PLAYER_FILES.items():
-            os.makedirs(os.path.dirname(os.path.join(target, path)), exist_ok=True)
-            with open(os.path.join(target, path), "wb") as handle:
-                handle.write(data)
+        write_files(target, PLAYER_FILES)
 
         closed_run(folder, target, port, problems)
         faulty = install_run(folder, target, problems, figures,
@@ -270,9 +256,7 @@ def fault_round(seed, share, figures):
         lost = [path for path, data in PLAYER_FILES.items()
                 if not os.path.isfile(os.path.join(target, path)) or read(os.path.join(target, path)) != data]
         known = set(tree) | set(PLAYER_FILES)
-        stray = sorted(os.path.relpath(os.path.join(dirpath, name), target).replace(os.sep, "/")
-                       for dirpath, _, names in os.walk(target) for name in names
-                       if os.path.relpath(os.path.join(dirpath, name), target).replace(os.sep, "/") not in known)
+        stray = sorted(path for path in paths_below(target) if path not in known)
 
         faults = control(port, "faults")
         figures["rounds"] += 1

@@ -10,6 +10,8 @@ import tempfile
 import time
 import unittest
 
+from file_trees import write_files
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 SERVER = os.path.join(ROOT, "tests", "servers", "http_server.py")
 CERTIFICATES = os.path.join(ROOT, "tests", "servers", "make_test_certificates.sh")
@@ -75,11 +77,7 @@ class Mirrors:
                            "--tls-key", os.path.join(certificates, "server.key")]
         with open(os.path.join(self.root, "tavrin.txt"), "wb") as handle:
             handle.write(catalogue)
-        for name, data in (files or {}).items():
-            path = os.path.join(self.root, name)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as handle:
-                handle.write(data)
+        write_files(self.root, files or {})
         self.servers = []
         for port, mode in zip(ports, modes):
             if mode is None:
@@ -147,10 +145,12 @@ def sample_catalogue():
 
 
 class TavrinRun:
-    """One program run in its own folder; `folder` holds log.txt and settings.cfg."""
+    """One program run in its own folder; `folder` holds log.txt and
+    settings.cfg, and `target` is the installation folder the tests give it."""
 
     def __init__(self, exe=None, folder=None):
         self.folder = folder or tempfile.mkdtemp(prefix="tavrin-e2e-")
+        self.target = os.path.join(self.folder, "Quake III Arena")
         self.exe = os.path.join(self.folder, "Tavrin.exe")
         shutil.copy(exe or os.path.join(BUILD, "Tavrin.exe"), self.exe)
         self.driver_exe = os.path.join(BUILD, "driver.exe")
@@ -237,8 +237,8 @@ class TavrinRun:
         code, out = self.driver("watch", "Installation finished", "10")
         return status_text(out) if code == 0 else out
 
-    def close(self):
-        code, _ = self.driver("close")
+    def close(self, title=TITLE):
+        code, _ = self.driver("close", title=title)
         return code == 0
 
     def wait_exit(self, seconds=30):
@@ -264,6 +264,30 @@ class TavrinRun:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
+def started(test, build=BUILD, title=TITLE, target=None, present=None, message=False, seconds=30, run=None):
+    """The program of `build`, started and its controls unlocked (its window
+    titled `title`), with no pak0.pk3 to copy and the installation folder
+    `target` (the run's own by default) holding the player's files `present`
+    ({path: bytes}). A run of its own unless `run` is given; it ends with
+    `test`."""
+    if run is None:
+        run = TavrinRun(exe=os.path.join(build, "Tavrin.exe"))
+        test.addCleanup(run.cleanup)
+    target = target or run.target
+    write_files(target, present or {})
+    run.write_settings(target, message=message)
+    run.start()
+    test.assertTrue(run.wait_unlocked(seconds, title=title), run.state())
+    return run
+
+
+def assert_exited_cleanly(test, run, title=TITLE, seconds=30):
+    """The window takes a close, and the program ends with code 0 and its log's exit lines."""
+    test.assertTrue(run.close(title=title), run.state())
+    test.assertEqual(run.wait_exit(seconds), 0)
+    test.assertEqual(run.log_lines()[-4:], EXIT_LINES)
+
+
 def started_into(target):
     """A run whose settings name `target` as the installation folder and no
     pak0.pk3, started, its controls unlocked; for the benchmarks."""
@@ -283,28 +307,19 @@ class InstallCase(unittest.TestCase):
     def setUp(self):
         self.run_ = TavrinRun()
         self.addCleanup(self.run_.cleanup)
-        self.target = os.path.join(self.run_.folder, "Quake III Arena")
+        self.target = self.run_.target
 
     def started(self, catalogue, files, message=False):
         """The program, unlocked, with the catalogue on its first mirror and no pak0.pk3 to copy."""
         mirrors = Mirrors(catalogue, ("ok", None, None), files=files)
         self.addCleanup(mirrors.stop)
-        run = self.run_
-        run.write_settings(self.target, message=message)
-        run.start()
-        self.assertTrue(run.wait_unlocked(), run.state())
-        return run
+        return started(self, message=message, run=self.run_)
 
     def install_status(self, run):
         """Installs and gives the status line the run ended with."""
         code, out = run.install()
         self.assertEqual(code, 0, out)
         return status_text(out)
-
-    def assert_exited_cleanly(self, run):
-        self.assertTrue(run.close())
-        self.assertEqual(run.wait_exit(), 0)
-        self.assertEqual(run.log_lines()[-4:], EXIT_LINES)
 
 
 def free_port():
@@ -329,11 +344,7 @@ class Nginx:
         listen = f"127.0.0.1:{self.port} ssl;\n    ssl_certificate {tls[0]};\n    ssl_certificate_key {tls[1]}" \
             if tls else f"127.0.0.1:{self.port}"
         www = os.path.join(self.folder, "www")
-        for name, data in files.items():
-            path = os.path.join(www, name)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as handle:
-                handle.write(data)
+        write_files(www, files)
         os.makedirs(www, exist_ok=True)
         folder = self.folder
         # As root its workers would drop to "nobody", who cannot read a 0700 temporary folder.

@@ -6,7 +6,7 @@ import unittest
 
 from big_catalogue import catalogue
 from catalogue_text import Group, Item, catalogue_text
-from harness import EXIT_LINES, Mirrors, TavrinRun
+from harness import EXIT_LINES, Mirrors, TavrinRun, assert_exited_cleanly
 
 MAP_PACK = Item("Map pack", [("baseq3", 5000000, "http://127.0.0.1:47001/files/maps.zip")], "Twenty maps for duels.")
 CONFIG = Item("Config", [("", 300, "http://127.0.0.1:47001/files/config.cfg")], "A config.", checked=False)
@@ -58,8 +58,7 @@ class CatalogueTest(unittest.TestCase):
         self.assertEqual(run.driver("check", "Extra")[0], 0)
         self.assertEqual(run.tree(), "[x] Maps\n  [x] Map pack\n  [ ] Extra\n    [ ] Tool\n[ ] Config\n")
 
-        self.assertTrue(run.close())
-        self.assertEqual(run.wait_exit(), 0)
+        assert_exited_cleanly(self, run)
         log = run.log_lines()
         self.assertIn("Config file downloading error: 7 (0/3)", log)
         self.assertIn("Config file downloaded ! (1/3)", log)

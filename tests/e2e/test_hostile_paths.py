@@ -3,34 +3,22 @@ record folder climbing up, a file name climbing up through backslashes, an
 absolute record folder, a name Windows reserves) writes nothing outside it,
 installed into a folder and with an empty folder box; its good items install
 and the run ends below 100 %."""
-import io
 import os
 import shutil
 import tempfile
 import unittest
-import zipfile
 
 from catalogue_text import Item, catalogue_text
+from file_trees import paths_below, zip_of
 from harness import MIRROR_PORTS, Mirrors, TavrinRun, windows_path
 
 STATUS_LINE = ("10", "0")
 HOSTILE_NAMES = ("up.cfg", "slash.cfg", "abs.cfg", "nul.cfg")
 
 
-def every_path(root):
-    found = set()
-    for folder, folders, files in os.walk(root):
-        for name in folders + files:
-            found.add(os.path.relpath(os.path.join(folder, name), root))
-    return found
-
-
 def catalogue_and_files(absolute_folder):
     base = f"http://127.0.0.1:{MIRROR_PORTS[0]}/files/"
-    buffer = io.BytesIO()
-    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
-        archive.writestr("maps/dm1.bsp", b"a map\n" * 500)
-    files = {"files/maps.zip": buffer.getvalue(), "files/autoexec.cfg": b"seta r_mode 6\n",
+    files = {"files/maps.zip": zip_of({"maps/dm1.bsp": b"a map\n" * 500}), "files/autoexec.cfg": b"seta r_mode 6\n",
              "files/up.cfg": b"climbed\n", "files/abs.cfg": b"absolute\n", "files/nul.cfg": b"device\n"}
     records = [
         ("Maps", "baseq3", "maps.zip"),
@@ -62,7 +50,7 @@ class HostilePathsTest(unittest.TestCase):
         self.addCleanup(run.cleanup)
         target = os.path.join(program, folder_box) if folder_box else program
         run.write_settings(target if folder_box else "")
-        before = every_path(self.sandbox)
+        before = set(paths_below(self.sandbox, folders=True))
         run.start()
         self.assertTrue(run.wait_unlocked())
         code, out = run.install(60)
@@ -74,7 +62,7 @@ class HostilePathsTest(unittest.TestCase):
         self.assertEqual(run.wait_exit(), 0)
 
         # The program's own log is the one file it writes beside itself.
-        new = every_path(self.sandbox) - before - {os.path.relpath(os.path.join(program, "log.txt"), self.sandbox)}
+        new = set(paths_below(self.sandbox, folders=True)) - before - {os.path.relpath(os.path.join(program, "log.txt"), self.sandbox)}
         inside = os.path.relpath(target, self.sandbox)
         outside = sorted(path for path in new if not (path + os.sep).startswith(inside + os.sep))
         self.assertEqual(outside, [], "written outside the installation folder")

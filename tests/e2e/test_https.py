@@ -2,14 +2,15 @@
 arrive over TLS through Windows' own Schannel. Under Wine the program checks
 the chain against the authorities of the Windows trust store, so a test puts
 its throw-away authority there while it runs."""
-import io
 import os
 import random
 import unittest
 import zipfile
 
 from catalogue_text import Group, Item, catalogue_text
-from harness import BUILD, Mirrors, TavrinRun, built_mirrors, built_version, status_text, trust_authority
+from file_trees import zip_of
+from harness import (BUILD, Mirrors, TavrinRun, assert_exited_cleanly, built_mirrors, built_version, status_text,
+                     trust_authority)
 
 HTTPS_BUILD = os.path.join(BUILD, "https")
 TITLE = "Tavrin " + built_version(HTTPS_BUILD)
@@ -37,8 +38,7 @@ class HttpsTest(unittest.TestCase):
             with TavrinRun(exe=os.path.join(HTTPS_BUILD, "Tavrin.exe")) as run:
                 run.start()
                 self.assertTrue(run.wait_unlocked(60, title=TITLE))
-                self.assertEqual(run.driver("close", title=TITLE)[0], 0)
-                self.assertEqual(run.wait_exit(), 0)
+                assert_exited_cleanly(self, run, title=TITLE)
                 self.assertIn("Config file downloaded ! (0/3)", run.log_lines())
 
     def test_the_catalogue_comes_from_an_https_mirror(self):
@@ -48,8 +48,7 @@ class HttpsTest(unittest.TestCase):
             run.start()
             self.assertTrue(run.driver("wait-unlocked", "60", title=TITLE, timeout=90)[0] == 0)
             self.assertEqual(run.driver("tree", title=TITLE)[1], "[ ] Configs\n  [x] Config\n")
-            self.assertEqual(run.driver("close", title=TITLE)[0], 0)
-            self.assertEqual(run.wait_exit(), 0)
+            assert_exited_cleanly(self, run, title=TITLE)
             log = run.log_lines()
             self.assertIn("Config file downloading error: 7 (0/3)", log)
             self.assertIn("Config file downloaded ! (1/3)", log)
@@ -57,11 +56,7 @@ class HttpsTest(unittest.TestCase):
     def test_files_come_over_https_and_a_broken_archive_is_resumed(self):
         rnd = random.Random(5)
         entries = {f"maps/map{i}.bsp": rnd.randbytes(20000) for i in range(20)}
-        buffer = io.BytesIO()
-        with zipfile.ZipFile(buffer, "w", zipfile.ZIP_STORED) as archive:
-            for name, data in entries.items():
-                archive.writestr(name, data)
-        maps = buffer.getvalue()
+        maps = zip_of(entries, zipfile.ZIP_STORED)
         config = b"seta r_picmip 0\n" * 100
         broken_at = len(maps) * 4 // 10
         base = f"https://localhost:{PORT}/"
@@ -81,8 +76,7 @@ class HttpsTest(unittest.TestCase):
             self.assertEqual(status_text(out), "Installation finished (100%)")
             # Both bars end full, as after an unbroken download.
             self.assertEqual(run.driver("progress", title=TITLE)[1].split(), ["101", "100", "102", "100"])
-            self.assertTrue(run.driver("close", title=TITLE)[0] == 0)
-            self.assertEqual(run.wait_exit(), 0)
+            assert_exited_cleanly(self, run, title=TITLE)
 
             baseq3 = os.path.join(target, "baseq3")
             for name, data in entries.items():

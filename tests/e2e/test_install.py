@@ -2,23 +2,16 @@
 a folder, the catalogue's message once, a run closed half way through an
 archive that the next run completes, and only one run however the clicks on
 "3. Install" come."""
-import io
 import os
 import random
 import time
 import unittest
-import zipfile
 
-from catalogue_text import Item, catalogue_text
-from harness import (EXIT_LINES, MIRROR_PORTS, InstallCase, Mirrors, TavrinRun, sample_catalogue, status_text,
-                     windows_path)
+from catalogue_text import checked_items
+from file_trees import archive_entries, zip_of
+from harness import (EXIT_LINES, MIRROR_PORTS, InstallCase, Mirrors, TavrinRun, assert_exited_cleanly, sample_catalogue,
+                     status_text, windows_path)
 from sample_files import file_records, files_for, with_build_ports
-
-
-def archive_entries(data):
-    """{entry name: bytes} of the files of a zip archive."""
-    with zipfile.ZipFile(io.BytesIO(data)) as archive:
-        return {info.filename: archive.read(info) for info in archive.infolist() if not info.is_dir()}
 
 
 def run_starts(run, seconds=2.5):
@@ -32,21 +25,13 @@ def run_starts(run, seconds=2.5):
         time.sleep(0.1)
 
 
-def zip_of(entries):
-    buffer = io.BytesIO()
-    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
-        for name, data in entries.items():
-            archive.writestr(name, data)
-    return buffer.getvalue()
-
-
 def two_item_catalogue(first, second, crlf=False):
     """A catalogue of two checked items of one file each, given as (item name,
     record folder, file name, bytes), and the files its first mirror serves."""
     base = f"http://127.0.0.1:{MIRROR_PORTS[0]}/files/"
-    items = [Item(name, [(folder, len(data), base + file_name)]) for name, folder, file_name, data in (first, second)]
     files = {"files/" + file_name: data for _, _, file_name, data in (first, second)}
-    return catalogue_text(items, base + "none.exe", crlf=crlf), files
+    items = [(name, [(folder, len(data), base + file_name)]) for name, folder, file_name, data in (first, second)]
+    return checked_items(items, base, crlf=crlf), files
 
 
 def archive_and_loose_file(loose_size):
@@ -192,7 +177,7 @@ class InstallTest(InstallCase):
         self.assertTrue(run.wait_unlocked())
         self.assertEqual(run.final_status(), "Installation finished (100%)")
         self.assert_installed(catalogue, files)
-        self.assert_exited_cleanly(run)
+        assert_exited_cleanly(self, run)
 
     def test_a_click_on_install_while_the_message_is_open_starts_nothing(self):
         catalogue, files = archive_and_loose_file(256 * 1024)
@@ -209,7 +194,7 @@ class InstallTest(InstallCase):
         self.assertTrue(run.wait_unlocked())
         self.assertEqual(run.final_status(), "Installation finished (100%)")
         self.assert_installed(catalogue, files)
-        self.assert_exited_cleanly(run)
+        assert_exited_cleanly(self, run)
 
 
 if __name__ == "__main__":

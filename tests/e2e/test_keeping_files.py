@@ -11,17 +11,12 @@ import unittest
 import zipfile
 import zlib
 
-from catalogue_text import Item, catalogue_text
-from harness import MIRROR_PORTS, InstallCase
+from catalogue_text import checked_items
+from file_trees import write_files, zip_of
+from harness import MIRROR_PORTS, InstallCase, assert_exited_cleanly
 
 BASE = f"http://127.0.0.1:{MIRROR_PORTS[0]}/files/"
 SIDE_SUFFIXES = (".download", ".unpacking", ".part", ".new")
-
-
-def catalogue_of(records):
-    """One checked item per record, each (item name, folder, file name, size)."""
-    return catalogue_text([Item(name, [(folder, size, BASE + file_name)]) for name, folder, file_name, size in records],
-                          BASE + "none.exe")
 
 
 def patch(data, offset, fmt, *values):
@@ -79,11 +74,8 @@ def side_files(folder):
 class KeepingFilesTest(InstallCase):
     def own(self, relative, data):
         """A file the player has in the installation folder."""
-        path = os.path.join(self.target, *relative.split("/"))
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as handle:
-            handle.write(data)
-        return path
+        write_files(self.target, {relative: data})
+        return os.path.join(self.target, *relative.split("/"))
 
     def assert_holds(self, path, data):
         with open(path, "rb") as handle:
@@ -93,7 +85,7 @@ class KeepingFilesTest(InstallCase):
         healthy = {"fresh.cfg": b"seta fresh 1\n", "maps/new.bsp": os.urandom(30000)}
         archive = damaged_archive(healthy, ("keep.cfg", b"secret config\n" * 500),
                                   ("keep2.cfg", os.urandom(4000)), ("keep3.cfg", os.urandom(300000)))
-        catalogue = catalogue_of([("Pack", "mod", "pack.zip", len(archive))])
+        catalogue = checked_items([("Pack", [("mod", len(archive), BASE + "pack.zip")])], BASE)
         mine = {name: self.own("mod/" + name, b"the player's own " + name.encode() + b"\n" * 200)
                 for name in ("keep.cfg", "keep2.cfg", "keep3.cfg")}
         run = self.started(catalogue, {"files/pack.zip": archive})
@@ -111,16 +103,13 @@ class KeepingFilesTest(InstallCase):
         self.assertTrue(any(line.startswith("Unzipping error: 0x1000 ") and "keep.cfg" in line for line in errors))
         self.assertEqual(sum(line.startswith("Unzipping error: 0x5000000 ") for line in errors), 2)
         self.assertIn("At least one item not downloaded.", log)
-        self.assert_exited_cleanly(run)
+        assert_exited_cleanly(self, run)
 
     def test_a_close_during_a_long_entry_keeps_the_old_file_and_ends_at_once(self):
         big = b"0123456789abcdef" * (48 * 1024 * 1024)  # 768 MB unpacked, under 1 MB packed
-        buffer = io.BytesIO()
-        with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
-            archive.writestr("big.bin", big)
-        archive = buffer.getvalue()
+        archive = zip_of({"big.bin": big})
         del big
-        catalogue = catalogue_of([("Big", "mod", "big.zip", len(archive))])
+        catalogue = checked_items([("Big", [("mod", len(archive), BASE + "big.zip")])], BASE)
         mine = self.own("mod/big.bin", b"the player's big.bin\n" * 1000)
         run = self.started(catalogue, {"files/big.zip": archive})
 
@@ -143,14 +132,12 @@ class KeepingFilesTest(InstallCase):
         self.addCleanup(subprocess.run, ["umount", "-l", self.target])
         old_pak = self.own("mod/huge.pk3", b"old pak " * 128 * 1024)  # 1 MB
         old_cfg = self.own("mod/own.cfg", b"the player's own.cfg\n" * 60000)  # 1.2 MB
-        buffer = io.BytesIO()
-        with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
-            archive.writestr("own.cfg", b"a much longer new own.cfg\n" * 200000)  # 5.2 MB
-        pack = buffer.getvalue()
+        pack = zip_of({"own.cfg": b"a much longer new own.cfg\n" * 200000})  # 5.2 MB
         huge = os.urandom(8 * 1024 * 1024)
         small = b"seta small 1\n"
-        catalogue = catalogue_of([("Huge", "mod", "huge.pk3", len(huge)), ("Pack", "mod", "pack.zip", len(pack)),
-                                  ("Small", "mod", "small.cfg", len(small))])
+        catalogue = checked_items([("Huge", [("mod", len(huge), BASE + "huge.pk3")]),
+                                   ("Pack", [("mod", len(pack), BASE + "pack.zip")]),
+                                   ("Small", [("mod", len(small), BASE + "small.cfg")])], BASE)
         run = self.started(catalogue, {"files/huge.pk3": huge, "files/pack.zip": pack, "files/small.cfg": small})
 
         self.assertRegex(self.install_status(run), r"^Installation finished \(\d\d?%\)$")
@@ -162,7 +149,7 @@ class KeepingFilesTest(InstallCase):
         self.assertIn("Connecting error: 23 (", "\n".join(log))
         self.assertTrue(any(line.startswith("Unzipping error: 0x400 (entry 0: own.cfg)") for line in log),
                         "\n".join(log))
-        self.assert_exited_cleanly(run)
+        assert_exited_cleanly(self, run)
 
 
 if __name__ == "__main__":

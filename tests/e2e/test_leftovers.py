@@ -8,9 +8,8 @@ import time
 import unittest
 
 from catalogue_text import Item, catalogue_text
-from harness import BUILD, MIRROR_PORTS, TITLE, Mirrors, TavrinRun, built_version, status_text
-from test_install import archive_entries, zip_of
-from test_side_by_side import installed
+from harness import BUILD, MIRROR_PORTS, TITLE, Mirrors, built_version, started, status_text
+from file_trees import archive_entries, files_below, zip_of
 
 HOST = f"http://127.0.0.1:{MIRROR_PORTS[0]}/"
 NEXT_BUILD = os.path.join(BUILD, "next-release")
@@ -46,24 +45,16 @@ def expected_tree(files):
 
 
 class LeftoversTest(unittest.TestCase):
-    def start(self, target, exe=None, title=TITLE):
-        run = TavrinRun(exe=exe)
-        self.addCleanup(run.cleanup)
-        run.write_settings(target)
-        run.start()
-        self.assertTrue(run.wait_unlocked(60, title=title), run.state())
-        return run
-
     def test_a_run_killed_while_files_arrive_leaves_nothing_the_next_run_keeps(self):
         catalogue, files = catalogue_and_files(drip=True)
         mirrors = Mirrors(catalogue, ("ok", None, None), files=files)
         self.addCleanup(mirrors.stop)
         target = os.path.join(self.start_folder(), "Quake III Arena")
-        killed = self.start(target)
+        killed = started(self, target=target, seconds=60)
         self.assertEqual(killed.driver("click", "3. Install")[0], 0)
         staged = []
         for _ in range(100):
-            staged = [path for path in installed(target) if path.startswith("~tavrin-ahead")]
+            staged = [path for path in files_below(target) if path.startswith("~tavrin-ahead")]
             if len(staged) >= 5:
                 break
             time.sleep(0.1)
@@ -75,11 +66,11 @@ class LeftoversTest(unittest.TestCase):
         catalogue, files = catalogue_and_files()
         mirrors = Mirrors(catalogue, ("ok", None, None), files=files)
         self.addCleanup(mirrors.stop)
-        run = self.start(target)
+        run = started(self, target=target, seconds=60)
         code, out = run.install(180)
         self.assertEqual(code, 0, out)
         self.assertEqual(status_text(out), "Installation finished (100%)")
-        self.assertEqual(installed(target), expected_tree(files))
+        self.assertEqual(files_below(target), expected_tree(files))
         self.assertEqual([name for name in os.listdir(target) if name.startswith("~")], [])
 
     def test_two_instances_installing_into_one_folder_both_finish_whole(self):
@@ -87,15 +78,15 @@ class LeftoversTest(unittest.TestCase):
         mirrors = Mirrors(catalogue, ("ok", None, None), files=files)
         self.addCleanup(mirrors.stop)
         target = os.path.join(self.start_folder(), "Quake III Arena")
-        first = self.start(target)
-        second = self.start(target, exe=os.path.join(NEXT_BUILD, "Tavrin.exe"), title=NEXT_TITLE)
+        first = started(self, target=target, seconds=60)
+        second = started(self, build=NEXT_BUILD, title=NEXT_TITLE, target=target, seconds=60)
         self.assertEqual(first.driver("click", "3. Install")[0], 0)
         self.assertEqual(second.driver("click", "3. Install", title=NEXT_TITLE)[0], 0)
         for run, title in ((first, TITLE), (second, NEXT_TITLE)):
             code, out = run.driver("watch", "Installation finished", "180", title=title, timeout=240)
             self.assertEqual(code, 0, out)
             self.assertEqual(status_text(out), "Installation finished (100%)", run.state())
-        self.assertEqual(installed(target), expected_tree(files))
+        self.assertEqual(files_below(target), expected_tree(files))
 
     def start_folder(self):
         folder = tempfile.mkdtemp(prefix="tavrin-e2e-")

@@ -7,19 +7,15 @@ import random
 import re
 import unittest
 
-from catalogue_text import Item, catalogue_text
+from catalogue_text import checked_items
+from file_trees import archive_entries, files_below, zip_of
 from harness import MIRROR_PORTS, InstallCase, Mirrors, Nginx, free_port
-from test_install import archive_entries, zip_of
+
+HOST = f"http://127.0.0.1:{MIRROR_PORTS[0]}/"
 
 
 def redirect(path, code, target):
     return "location = %s { return %d %s; }\n" % (path, code, target)
-
-
-def catalogue_of(items):
-    """A catalogue of checked items, each (name, [(folder, size, URLs)])."""
-    return catalogue_text([Item(name, records) for name, records in items],
-                          f"http://127.0.0.1:{MIRROR_PORTS[0]}/none.exe")
 
 
 @unittest.skipUnless(Nginx.BINARY, "nginx is not installed")
@@ -28,16 +24,6 @@ class RedirectTest(InstallCase):
         server = Nginx(files, locations, port)
         self.addCleanup(server.stop)
         return server
-
-    def installed_files(self):
-        """{path under the installation folder: bytes} of every file there."""
-        found = {}
-        for folder, _, names in os.walk(self.target):
-            for name in names:
-                path = os.path.join(folder, name)
-                with open(path, "rb") as handle:
-                    found[os.path.relpath(path, self.target)] = handle.read()
-        return found
 
     def test_two_hops_a_permanent_move_and_plain_files_install_over_kept_connections(self):
         rnd = random.Random(5)
@@ -50,15 +36,15 @@ class RedirectTest(InstallCase):
         server = self.nginx(files, redirect("/hop1/maps.zip", 302, here + "hop2/maps.zip")
                             + redirect("/hop2/maps.zip", 301, here + "files/maps.zip")
                             + redirect("/old/big.pk3", 301, here + "files/big.pk3"), port)
-        catalogue = catalogue_of([
+        catalogue = checked_items([
             ("Maps", [("maps", len(maps), [here + "hop1/maps.zip"])]),
             ("Big", [("baseq3", len(big), [here + "old/big.pk3"])]),
             ("Configs", [("baseq3\\cfg", len(data), [here + name]) for name, data in plain.items()]),
-        ])
+        ], HOST)
         run = self.started(catalogue, {})
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
 
-        installed = self.installed_files()
+        installed = files_below(self.target)
         self.assertNotIn(os.path.join("maps", "maps.zip"), installed)
         for entry, data in archive_entries(maps).items():
             self.assertEqual(installed[os.path.join("maps", *entry.split("/"))], data, entry)
@@ -87,15 +73,15 @@ class RedirectTest(InstallCase):
                    redirect("/loop/good.cfg", 302, here + "back/good.cfg")
                    + redirect("/back/good.cfg", 302, here + "loop/good.cfg")
                    + redirect("/gone/missing.pk3", 301, here + "files/missing.pk3"), port)
-        catalogue = catalogue_of([
+        catalogue = checked_items([
             ("Looped", [("baseq3", len(good), [here + "loop/good.cfg", here + "files/good.cfg"])]),
             ("Gone", [("baseq3", 5000, [here + "gone/missing.pk3"])]),
-        ])
+        ], HOST)
         run = self.started(catalogue, {})
         status = self.install_status(run)
         self.assertRegex(status, r"^Installation finished \((\d|[1-9]\d)%\)$")
 
-        self.assertEqual(self.installed_files(), {os.path.join("baseq3", "good.cfg"): good})
+        self.assertEqual(files_below(self.target), {os.path.join("baseq3", "good.cfg"): good})
         log = run.log_lines()
         at = log.index("Connecting to: " + here + "loop/good.cfg")
         self.assertEqual(log[at + 1:at + 4], ["Connecting error: 47 (0)", "Connecting to: " + here + "files/good.cfg",
@@ -105,7 +91,7 @@ class RedirectTest(InstallCase):
         self.assertEqual(sum(1 for _, status, _ in server.requests() if status == 302), 11)
 
     def test_a_catalogue_mirror_that_answers_301_leads_to_the_catalogue(self):
-        catalogue = catalogue_of([("Nothing", [("baseq3", 3, [f"http://127.0.0.1:{MIRROR_PORTS[2]}/files/x.cfg"])])])
+        catalogue = checked_items([("Nothing", [("baseq3", 3, [f"http://127.0.0.1:{MIRROR_PORTS[2]}/files/x.cfg"])])], HOST)
         mirrors = Mirrors(catalogue, (None, None, "ok"), files={"files/x.cfg": b"ok\n"})
         self.addCleanup(mirrors.stop)
         server = self.nginx({}, redirect("/tavrin.txt", 301, f"http://127.0.0.1:{MIRROR_PORTS[2]}/tavrin.txt"),
@@ -119,7 +105,7 @@ class RedirectTest(InstallCase):
         self.assertIn("Config file downloaded ! (1/3)", log)
         self.assertNotIn("Config file downloaded ! (2/3)", log)
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
-        self.assertEqual(self.installed_files(), {os.path.join("baseq3", "x.cfg"): b"ok\n"})
+        self.assertEqual(files_below(self.target), {os.path.join("baseq3", "x.cfg"): b"ok\n"})
 
 
 if __name__ == "__main__":

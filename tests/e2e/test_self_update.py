@@ -12,6 +12,7 @@ import unittest
 import urllib.request
 
 from catalogue_text import Group, Item, catalogue_text
+from file_trees import read
 from harness import (BUILD, EXIT_LINES, MIRROR_PORTS, ROOT, WINE_RUN, Mirrors, TavrinRun, built_mirrors,
                      built_version, log_lines_of, wine)
 
@@ -32,11 +33,6 @@ def catalogue(version, update_path, size):
     map_pack = Item("Map pack", [("baseq3", 5000000, MIRROR + "files/maps.zip")], "Twenty maps for duels.")
     return catalogue_text([map_pack], MIRROR + update_path, tree=[Group("Maps", map_pack)],
                           message="A newer release is out.", version=version, update_size=size)
-
-
-def read(path):
-    with open(path, "rb") as handle:
-        return handle.read()
 
 
 def signed(release, key):

@@ -10,10 +10,11 @@ import random
 import unittest
 
 from catalogue_text import Item, catalogue_text
-from harness import BUILD, MIRROR_PORTS, Mirrors, TavrinRun, windows_path
-from test_install import zip_of
+from harness import BUILD, MIRROR_PORTS, Mirrors, assert_exited_cleanly, started, windows_path
+from file_trees import files_below, zip_of
 
-ONE_TRANSFER = os.path.join(BUILD, "one-transfer", "Tavrin.exe")
+ONE_TRANSFER_BUILD = os.path.join(BUILD, "one-transfer")
+ONE_TRANSFER = os.path.join(ONE_TRANSFER_BUILD, "Tavrin.exe")
 HOST = f"http://127.0.0.1:{MIRROR_PORTS[0]}/"
 # Nothing listens there: an alternative that fails at once.
 REFUSED = f"http://127.0.0.1:{MIRROR_PORTS[2]}/files/"
@@ -76,42 +77,23 @@ def generated(seed):
     return catalogue_text([i for i in items], HOST + "none.exe", tree=items + [missing]), files, present
 
 
-def installed(folder):
-    found = {}
-    for top, _, names in os.walk(folder):
-        for name in names:
-            path = os.path.join(top, name)
-            with open(path, "rb") as handle:
-                found[os.path.relpath(path, folder)] = handle.read()
-    return found
-
-
 class SideBySideTest(unittest.TestCase):
-    def install(self, exe, catalogue, files, present):
-        """What a user sees of one install run with `exe`."""
+    def install(self, build, catalogue, files, present):
+        """What a user sees of one install run with the program of `build`."""
         mirrors = Mirrors(catalogue, ("ok", None, None), files=files)
         self.addCleanup(mirrors.stop)
-        run = TavrinRun(exe=exe)
-        self.addCleanup(run.cleanup)
-        target = os.path.join(run.folder, "Quake III Arena")
-        for path, data in present.items():
-            os.makedirs(os.path.dirname(os.path.join(target, path)), exist_ok=True)
-            with open(os.path.join(target, path), "wb") as handle:
-                handle.write(data)
-        run.write_settings(target)
-        run.start()
-        self.assertTrue(run.wait_unlocked())
+        run = started(self, build=build, present=present)
+        target = run.target
         self.assertEqual(run.driver("click", "3. Install")[0], 0)
         status = run.final_status()
         self.assertTrue(run.wait_unlocked())
         code, bars = run.driver("progress")
         tree = run.tree()
-        self.assertTrue(run.close())
-        self.assertEqual(run.wait_exit(), 0)
+        assert_exited_cleanly(self, run)
         # Without the date and time of the start, and the run's own folder.
         log = [line.replace(windows_path(run.folder), "<folder>") for line in run.log_lines()]
         del log[2]
-        files_there = installed(target)
+        files_there = files_below(target)
         mirrors.stop()
         return {"log": log, "status": status, "bars": bars, "tree": tree, "files": files_there}
 
@@ -121,8 +103,8 @@ class SideBySideTest(unittest.TestCase):
         for seed in range(CATALOGUES):
             with self.subTest(catalogue=seed):
                 catalogue, files, present = generated(seed)
-                one = self.install(ONE_TRANSFER, catalogue, files, present)
-                many = self.install(None, catalogue, files, present)
+                one = self.install(ONE_TRANSFER_BUILD, catalogue, files, present)
+                many = self.install(BUILD, catalogue, files, present)
                 self.maxDiff = None
                 self.assertEqual(one["log"], many["log"])
                 for what in ("status", "bars", "tree", "files"):
@@ -138,23 +120,16 @@ class SideBySideTest(unittest.TestCase):
             Item(path, [("mod", len(data), HOST + "drip:0.2/" + path)]) for path, data in slow.items()]
         mirrors = Mirrors(catalogue_text(items, HOST + "none.exe"), ("ok", None, None), files={"files/close/big.zip": big, **slow})
         self.addCleanup(mirrors.stop)
-        run = TavrinRun()
-        self.addCleanup(run.cleanup)
-        target = os.path.join(run.folder, "Quake III Arena")
         mine = {}
         for name in ["big.bin"] + [path.rsplit("/", 1)[1] for path in slow]:
             mine[name] = b"the player's own " + name.encode()
-            os.makedirs(os.path.join(target, "mod"), exist_ok=True)
-            with open(os.path.join(target, "mod", name), "wb") as handle:
-                handle.write(mine[name])
-        run.write_settings(target)
-        run.start()
-        self.assertTrue(run.wait_unlocked())
+        run = started(self, present={"mod/" + name: data for name, data in mine.items()})
+        target = run.target
         took, code = run.close_while_unpacking()
         self.assertEqual(code, 0)
         self.assertLess(took, 2.0, "the program took %.1f s to end" % took)
         self.assertIn("Installation stopped.", run.log_lines())
-        self.assertEqual(installed(target), {os.path.join("mod", name): data for name, data in mine.items()})
+        self.assertEqual(files_below(target), {os.path.join("mod", name): data for name, data in mine.items()})
 
 
 if __name__ == "__main__":

@@ -18,14 +18,14 @@ import time
 import unittest
 
 from catalogue_text import Item, catalogue_text
-from harness import (BUILD, EXIT_LINES, ROOT, Mirrors, Nginx, TavrinRun, built_mirrors, built_version,
-                     free_port, status_text, trust_authority, wine)
+from harness import (BUILD, EXIT_LINES, ROOT, Mirrors, Nginx, TavrinRun, assert_exited_cleanly, built_mirrors,
+                     built_version, free_port, started, status_text, trust_authority, wine)
 
 TINYPROXY = shutil.which("tinyproxy")
 HTTPS_BUILD = os.path.join(BUILD, "https")
 HTTPS_TITLE = "Tavrin " + built_version(HTTPS_BUILD)
 HTTPS_PORT = built_mirrors(HTTPS_BUILD)[0][0]
-ONE_TRANSFER = os.path.join(BUILD, "one-transfer", "Tavrin.exe")
+ONE_TRANSFER_BUILD = os.path.join(BUILD, "one-transfer")
 SETTINGS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Internet Settings"
 # Sends the files of "localhost" through the proxy on the port filled in,
 # everything else directly.
@@ -179,20 +179,15 @@ class SystemProxyTest(unittest.TestCase):
         mirrors = Mirrors(catalogue, ("ok", None, None), files={"files/secure.cfg": secure}, build=HTTPS_BUILD)
         self.addCleanup(mirrors.stop)
         trust_authority(self, mirrors.authority)
-        run = TavrinRun(exe=os.path.join(HTTPS_BUILD, "Tavrin.exe"))
-        self.addCleanup(run.cleanup)
-        target = os.path.join(run.folder, "Quake III Arena")
-        run.write_settings(target)
-        run.start()
-        self.assertTrue(run.wait_unlocked(60, title=HTTPS_TITLE), "\n".join(run.log_lines()))
+        run = started(self, build=HTTPS_BUILD, title=HTTPS_TITLE, seconds=60)
+        target = run.target
         code, out = run.install(title=HTTPS_TITLE)
         self.assertEqual((code, status_text(out)), (0, "Installation finished (100%)"))
         for name, data in (("plain.cfg", plain["files/plain.cfg"]), ("secure.cfg", secure),
                            ("direct.cfg", plain["files/direct.cfg"])):
             with open(os.path.join(target, "baseq3", name), "rb") as handle:
                 self.assertEqual(handle.read(), data, name)
-        self.assertEqual(run.driver("close", title=HTTPS_TITLE)[0], 0)
-        self.assertEqual(run.wait_exit(), 0)
+        assert_exited_cleanly(self, run, title=HTTPS_TITLE)
 
         requests = proxy.requests()
         self.assertIn(f"CONNECT localhost:{HTTPS_PORT} HTTP/1.1", requests)
@@ -210,18 +205,13 @@ class SystemProxyTest(unittest.TestCase):
                                                          f"http://127.0.0.1:{server.port}/files/fallback.cfg"])])
         mirrors = Mirrors(catalogue_text([item], "http://127.0.0.1:1/none.exe"), ("ok", None, None))
         self.addCleanup(mirrors.stop)
-        run = TavrinRun()
-        self.addCleanup(run.cleanup)
-        target = os.path.join(run.folder, "Quake III Arena")
-        run.write_settings(target)
-        run.start()
-        self.assertTrue(run.wait_unlocked(60), "\n".join(run.log_lines()))
+        run = started(self, seconds=60)
+        target = run.target
         code, out = run.install()
         self.assertEqual((code, status_text(out)), (0, "Installation finished (100%)"))
         with open(os.path.join(target, "baseq3", "fallback.cfg"), "rb") as handle:
             self.assertEqual(handle.read(), data)
-        self.assertTrue(run.close())
-        self.assertEqual(run.wait_exit(), 0)
+        assert_exited_cleanly(self, run)
         log = run.log_lines()
         at = log.index(f"Connecting to: http://localhost:{server.port}/files/fallback.cfg")
         self.assertEqual(log[at + 1:at + 4], ["Connecting error: 22 (0)",
@@ -245,22 +235,17 @@ class SystemProxyTest(unittest.TestCase):
         catalogue = catalogue_text(items, "http://127.0.0.1:1/none.exe")
         # One file at a time keeps the empty URL before any other look-up of
         # "localhost"; side by side the look-ups of one host meet.
-        for exe in (ONE_TRANSFER, os.path.join(BUILD, "Tavrin.exe")):
-            with self.subTest(exe=exe), Mirrors(catalogue, ("ok", None, None)):
+        for build in (ONE_TRANSFER_BUILD, BUILD):
+            with self.subTest(build=build), Mirrors(catalogue, ("ok", None, None)):
                 asked_before = len(proxy.requests())
-                run = TavrinRun(exe=exe)
-                self.addCleanup(run.cleanup)
-                target = os.path.join(run.folder, "Quake III Arena")
-                run.write_settings(target)
-                run.start()
-                self.assertTrue(run.wait_unlocked(60), run.state())
+                run = started(self, build=build, seconds=60)
+                target = run.target
                 code, out = run.install()
                 self.assertEqual((code, status_text(out)), (0, "Installation finished (100%)"))
                 for name in ("first.cfg", "second.cfg"):
                     with open(os.path.join(target, "baseq3", name), "rb") as handle:
                         self.assertEqual(handle.read(), files["files/" + name], name)
-                self.assertTrue(run.close())
-                self.assertEqual(run.wait_exit(), 0)
+                assert_exited_cleanly(self, run)
 
                 log = run.log_lines()
                 at = log.index("Connecting to: http://127.0.0.1:1/files/first.cfg")
@@ -284,20 +269,14 @@ class SystemProxyTest(unittest.TestCase):
 
         # Without an answer the transfers go out as if no PAC file were named.
         with Mirrors(catalogue, ("ok", None, None)):
-            run = TavrinRun()
-            self.addCleanup(run.cleanup)
-            target = os.path.join(run.folder, "Quake III Arena")
-            run.write_settings(target)
-            run.start()
-            self.assertTrue(run.wait_unlocked(60), run.state())
+            run = started(self, seconds=60)
+            target = run.target
             self.assertGreater(silent.accepted(), 0, "the PAC server was never asked")
             code, out = run.install()
             self.assertEqual((code, status_text(out)), (0, "Installation finished (100%)"))
             with open(os.path.join(target, "baseq3", "direct.cfg"), "rb") as handle:
                 self.assertEqual(handle.read(), data)
-            self.assertTrue(run.close())
-            self.assertEqual(run.wait_exit(), 0)
-            self.assertEqual(run.log_lines()[-4:], EXIT_LINES)
+            assert_exited_cleanly(self, run)
 
         # Closed while the start-up waits for the PAC server: the catalogue's
         # transfer ends at its own stop check, and the window goes at once.

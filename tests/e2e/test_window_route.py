@@ -6,16 +6,10 @@ import os
 import time
 import unittest
 
-from catalogue_text import Item, catalogue_text
-from harness import MIRROR_PORTS, Mirrors, TavrinRun
+from catalogue_text import checked_items
+from harness import MIRROR_PORTS, Mirrors, started
 
 HOST = f"http://127.0.0.1:{MIRROR_PORTS[0]}/"
-
-
-def catalogue_of(records):
-    """One checked item per record, each (item name, file name, size, paths)."""
-    items = [Item(name, [("baseq3", size, [HOST + p for p in paths])]) for name, _, size, paths in records]
-    return catalogue_text(items, HOST + "none.exe")
 
 
 class WindowRouteTest(unittest.TestCase):
@@ -25,15 +19,13 @@ class WindowRouteTest(unittest.TestCase):
                    ("Second", "b.cfg", 1000, ["stall/files/b.cfg", "files/b.cfg"]),
                    ("Third", "c.cfg", 1000, ["404/files/c.cfg"])]
         files = {"files/%s" % r[1]: bytes([65 + i]) * r[2] for i, r in enumerate(records)}
-        self.mirrors = Mirrors(catalogue_of(records), ("ok", None, None), files=files,
+        catalogue = checked_items([(name, [("baseq3", size, [HOST + p for p in paths])])
+                                   for name, _, size, paths in records], HOST)
+        self.mirrors = Mirrors(catalogue, ("ok", None, None), files=files,
                                server_options=("--stall-seconds", "3"))
         self.addCleanup(self.mirrors.stop)
-        self.run_ = TavrinRun()
-        self.addCleanup(self.run_.cleanup)
-        self.target = os.path.join(self.run_.folder, "Quake III Arena")
-        self.run_.write_settings(self.target)
-        self.run_.start()
-        self.assertTrue(self.run_.wait_unlocked())
+        self.run_ = started(self)
+        self.target = self.run_.target
 
     def bars(self):
         """(upper bar, lower bar) as the window answers."""

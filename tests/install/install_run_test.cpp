@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 #include <windows.h>
 
 #include "catalogue/catalogue.h"
@@ -18,7 +17,9 @@
 #include "support/memory_window_operations.h"
 #include "support/test_folder.h"
 #include "support/file_tree.h"
+#include "support/stop_after.h"
 #include "support/test_server.h"
+#include "support/transfer_fixture.h"
 #include "support/zip_support.h"
 #include "transfer/network.h"
 #include "ui/item_tree.h"
@@ -78,33 +79,22 @@ std::string ManyEntryPath(int i)
     return "part" + std::to_string(i % 7) + "\\file" + std::to_string(i) + ".dat";
 }
 
-bool Contains(const Lines& lines, const std::string& line)
-{
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 // Runs as the window thread makes them, over a catalogue, settings and a
 // window of the test's own; every case with one transfer at a time and with
 // eight side by side.
-class InstallRun : public ::testing::TestWithParam<int> {
+class InstallRun : public CServerTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.Available()) << "run through tests/servers/with_http_server.sh";
         window.stop = &stop;
         installPath = folder.File("q3");
-        StartOver();
-    }
-    void TearDown() override
-    {
-        theLog.Close();
+        CServerTest::SetUp();
     }
 
     // A fresh log and status history, as for a run in a new program start.
-    void StartOver()
+    void StartOver() override
     {
-        theLog.Close();
-        theLog.Open();
+        CServerTest::StartOver();
         window.statusHistory.clear();
         window.entriesStarted = 0;
     }
@@ -136,10 +126,7 @@ protected:
     std::string Installed(const std::string& name) { return folder.File("q3\\" + name); }
     std::string FinalStatus() { return window.statusHistory.empty() ? "" : window.statusHistory.back(); }
 
-    CNetwork network{8};
-    CTestFolder folder;
     CRunWindow window;
-    CTestServer server;
     CCatalogue catalogue;
     CSettings settings;
     std::string catalogueMessage;
@@ -539,14 +526,11 @@ TEST_P(InstallRun, ClosingDuringATransferEndsTheRunAtOnce)
     const std::string mod = Archive("mod.zip");
     std::string urls = server.Url("stall:300/mod.zip") + " " + server.Put("mod.zip", mod);
     LoadCatalogue(Section("Mod", Record("mod", mod.size(), urls)), "[Mod]+\n");
-    std::thread closer([this] {
-        Sleep(500);
-        stop = true;
-    });
+    CStopAfter closer(stop, std::chrono::milliseconds(500));
     DWORD start = GetTickCount();
 
     Run();
-    closer.join();
+    closer.Join();
 
     EXPECT_LT(GetTickCount() - start, 3000u);
     Lines lines = LogLines();

@@ -14,13 +14,8 @@ namespace {
 
 class PunkBusterAndReadme : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        theLog.Close();
-        theLog.Open();
-    }
-    void TearDown() override { theLog.Close(); }
     CTestFolder folder;
+    CFreshLog log;
     CMemoryWindowOperations window;
 };
 

@@ -12,6 +12,8 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "install/shortcuts.h"
+#include "support/file_tree.h"
+#include "support/log_lines.h"
 #include "support/memory_window_operations.h"
 #include "support/test_folder.h"
 
@@ -102,18 +104,13 @@ Link ReadLink(const std::string& path)
     return result;
 }
 
+// What `folder` holds, by name.
 std::vector<std::string> FilesIn(const std::string& folder)
 {
     std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    ListTree(folder, &names);
+    for (std::string& name : names)
+        name.erase(0, folder.size() + 1);
     return names;
 }
 
@@ -122,7 +119,6 @@ protected:
     void SetUp() override
     {
         CoInitialize(nullptr);
-        theLog.Open();
         installFolder = folder.File("Quake3");
         desktopFolder = folder.File("Desktop");
         CreateDirectoryA(installFolder.c_str(), nullptr);
@@ -130,7 +126,6 @@ protected:
         desktop.Set(desktopFolder);
         SetInstallFolder(installFolder);
     }
-    void TearDown() override { theLog.Close(); }
 
     // What the installation folder box holds.
     void SetInstallFolder(const std::string& path) { folderText = path; }
@@ -150,13 +145,8 @@ protected:
             CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
         WriteWholeFile(path, "program");
     }
-    std::string Log() const
-    {
-        std::fflush(nullptr);
-        return ReadWholeFile(folder.File("log.txt"));
-    }
-
     CTestFolder folder;
+    CFreshLog log;
     CDesktopValue desktop;
     std::string installFolder, desktopFolder, folderText;
 };
@@ -195,10 +185,10 @@ TEST_F(ShortcutsTest, EachCommandLinksItsOwnProgram)
         EXPECT_EQ(installFolder + row.workingFolder, link.workingFolder);
         EXPECT_EQ(installFolder + row.icon, link.icon);
         EXPECT_EQ(0, link.iconIndex);
-        EXPECT_NE(std::string::npos, Log().find(std::string(row.firstLine) + "\r\n"));
+        EXPECT_NE(std::string::npos, LogText().find(std::string(row.firstLine) + "\n"));
     }
     EXPECT_EQ(4u, FilesIn(desktopFolder).size());
-    EXPECT_EQ(std::string::npos, Log().find("not found")) << Log();
+    EXPECT_EQ(std::string::npos, LogText().find("not found")) << LogText();
 }
 
 TEST_F(ShortcutsTest, AllShortcutsWithOnlyGameScannerMakesOneLink)
@@ -218,11 +208,11 @@ TEST_F(ShortcutsTest, AllShortcutsWithNothingInstalledLogsFourMissingPrograms)
 {
     CreateAllShortcuts(folderText);
 
-    EXPECT_EQ("\r\n\r\n\r\nCreating shortcut to Cpma\r\n_Cpma.bat file not found.\r\n"
-              "\r\n\r\n\r\nCreating shortcut to Defrag\r\n_Defrag.bat file not found.\r\n"
-              "\r\n\r\n\r\nCreating shortcut to SHE\r\nsuperhudeditor.exe file not found.\r\n"
-              "\r\n\r\n\r\nCreating shortcut to GS\r\nGameSanner.exe file not found.\r\n",
-              Log());
+    EXPECT_EQ("\n\n\nCreating shortcut to Cpma\n_Cpma.bat file not found.\n"
+              "\n\n\nCreating shortcut to Defrag\n_Defrag.bat file not found.\n"
+              "\n\n\nCreating shortcut to SHE\nsuperhudeditor.exe file not found.\n"
+              "\n\n\nCreating shortcut to GS\nGameSanner.exe file not found.\n",
+              LogText());
     EXPECT_TRUE(FilesIn(desktopFolder).empty());
 }
 
@@ -248,7 +238,7 @@ TEST_F(ShortcutsTest, TrailingBackslashIsKeptAsTyped)
     SetInstallFolder(installFolder + "\\");
     Run(CreateCpmaShortcut);
 
-    EXPECT_EQ(std::string::npos, Log().find("not found"));
+    EXPECT_EQ(std::string::npos, LogText().find("not found"));
     EXPECT_FALSE(ReadLink(desktopFolder + "\\Quake III Arena.lnk").target.empty());
 }
 
@@ -262,15 +252,14 @@ TEST_F(ShortcutsTest, UnreadableDesktopValueIsLogged)
     };
     const Case cases[] = {
         {"missing", true, "",
-         "RegQueryValueEx failed (2)\r\nRegistry value does not exists\r\n"},
+         "RegQueryValueEx failed (2)\nRegistry value does not exists\n"},
         {"too long", false, "C:\\" + std::string(300, 'd'),
-         "RegQueryValueEx failed (234)\r\nBuffer is to small\r\n"},
+         "RegQueryValueEx failed (234)\nBuffer is to small\n"},
     };
     Install("Game Scanner\\GameScanner.exe");
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        theLog.Close();
-        theLog.Open();
+        log.Start();
         if (row.remove)
             desktop.Remove();
         else
@@ -278,9 +267,9 @@ TEST_F(ShortcutsTest, UnreadableDesktopValueIsLogged)
 
         CreateGameScannerShortcut(folderText);
 
-        EXPECT_EQ(std::string("\r\n\r\n\r\nCreating shortcut to GS\r\n") + row.expectedLog +
-                      "CreateShortcut(...) returns false.\r\n",
-                  Log());
+        EXPECT_EQ(std::string("\n\n\nCreating shortcut to GS\n") + row.expectedLog +
+                      "CreateShortcut(...) returns false.\n",
+                  LogText());
     }
     EXPECT_TRUE(FilesIn(desktopFolder).empty());
 }
@@ -298,7 +287,7 @@ TEST_F(ShortcutsTest, DesktopFolderNamedBeyondAsciiGetsTheLink)
     EXPECT_EQ(std::vector<std::string>{"_GameSanner.lnk"}, FilesIn(desktopFolder));
     EXPECT_EQ(installFolder + "\\Game Scanner\\GameScanner.exe",
               ReadLink(desktopFolder + "\\_GameSanner.lnk").target);
-    EXPECT_EQ(std::string::npos, Log().find("returns false")) << Log();
+    EXPECT_EQ(std::string::npos, LogText().find("returns false")) << LogText();
 }
 
 // The link cannot be written: the log says so instead of passing over it.
@@ -309,7 +298,7 @@ TEST_F(ShortcutsTest, LinkThatCannotBeSavedIsReported)
 
     CreateGameScannerShortcut(folderText);
 
-    EXPECT_EQ("\r\n\r\n\r\nCreating shortcut to GS\r\nCreateShortcut(...) returns false.\r\n", Log());
+    EXPECT_EQ("\n\n\nCreating shortcut to GS\nCreateShortcut(...) returns false.\n", LogText());
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <set>
 #include <vector>
 
-#include "core/log.h"
 #include "support/whole_file.h"
 
 namespace {
@@ -51,7 +50,7 @@ std::string Outline(const ItemsTree& tree)
     return out;
 }
 
-CatalogueTextTest::CatalogueTextTest()
+CatalogueTextTest::CCurrentFolder::CCurrentFolder()
 {
     previous = std::filesystem::current_path();
     folder = std::filesystem::temp_directory_path() /
@@ -60,7 +59,7 @@ CatalogueTextTest::CatalogueTextTest()
     std::filesystem::current_path(folder);
 }
 
-CatalogueTextTest::~CatalogueTextTest()
+CatalogueTextTest::CCurrentFolder::~CCurrentFolder()
 {
     std::filesystem::current_path(previous);
     std::error_code ignored;
@@ -69,15 +68,9 @@ CatalogueTextTest::~CatalogueTextTest()
 
 void CatalogueTextTest::SetUp()
 {
-    theLog.Close();
-    theLog.Open();
+    log.Start();
     text.clear();
     *catalogue = CCatalogue();
-}
-
-void CatalogueTextTest::TearDown()
-{
-    theLog.Close();
 }
 
 void CatalogueTextTest::Load(const std::string& loaded)
@@ -85,14 +78,4 @@ void CatalogueTextTest::Load(const std::string& loaded)
     text = loaded;
     *catalogue = CCatalogue(loaded);
     KeepAsSeed(loaded);
-}
-
-std::string CatalogueTextTest::LogText()
-{
-    theLog.Close();
-    std::string logged;
-    for (char c : ReadWholeFile("log.txt"))
-        if (c != '\r')
-            logged += c;
-    return logged;
 }

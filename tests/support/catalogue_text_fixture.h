@@ -7,6 +7,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/items_scan.h"
+#include "support/log_lines.h"
 
 // The lines joined, each followed by `end` ("\n" or "\r\n").
 inline std::string Lines(std::initializer_list<std::string> lines, const std::string& end = "\n")
@@ -26,23 +27,29 @@ std::string Outline(const ItemsTree& tree);
 // the native build runs these tests too.
 class CatalogueTextTest : public ::testing::Test {
 protected:
-    CatalogueTextTest();
-    ~CatalogueTextTest() override;
     // Also starts a fresh case inside one test.
     void SetUp() override;
-    void TearDown() override;
 
     CCatalogue& Catalogue() { return *catalogue; }
     // The catalogue reads `loaded`, which `text` keeps as well.
     void Load(const std::string& loaded);
-    // The log so far, with LF line ends.
-    std::string LogText();
 
     std::string text;
     CCatalogue* catalogue = &own;
 
 private:
+    // Made current before the log begins in it, and left after the log ends.
+    class CCurrentFolder {
+    public:
+        CCurrentFolder();
+        ~CCurrentFolder();
+
+    private:
+        std::filesystem::path folder;
+        std::filesystem::path previous;
+    };
+
     CCatalogue own;
-    std::filesystem::path folder;
-    std::filesystem::path previous;
+    CCurrentFolder current;
+    CFreshLog log;
 };

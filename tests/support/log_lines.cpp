@@ -1,7 +1,9 @@
 #include "support/log_lines.h"
 
-#include "core/log.h"
-#include "support/test_folder.h"
+#include <algorithm>
+#include <cstdio>
+
+#include "support/whole_file.h"
 
 std::vector<std::string> LogLines()
 {
@@ -19,4 +21,19 @@ std::vector<std::string> LogLinesStartingWith(const std::vector<std::string>& pr
                 break;
             }
     return kept;
+}
+
+std::string LogText()
+{
+    std::fflush(nullptr);
+    std::string logged;
+    for (char c : ReadWholeFile("log.txt"))
+        if (c != '\r')
+            logged += c;
+    return logged;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }

@@ -1,7 +1,6 @@
 #include "support/test_folder.h"
 
 #include <cstdio>
-#include <sstream>
 #include <windows.h>
 #include <shellapi.h>
 
@@ -34,6 +33,10 @@ CTestFolder::~CTestFolder()
     SHFileOperationA(&operation);
 }
 
+bool Exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::string WindowsPathOf(const char* unixPath)
 {
@@ -50,19 +53,6 @@ std::string WindowsPathOf(const char* unixPath)
     HeapFree(GetProcessHeap(), 0, wide);
     return narrow;
 }
-
-std::vector<std::string> FileLines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    std::istringstream text(ReadWholeFile(path));
-    for (std::string line; std::getline(text, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 
 std::string SomeBytes(size_t count, unsigned seed)
 {

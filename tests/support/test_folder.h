@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "support/whole_file.h"
 
@@ -25,5 +24,5 @@ std::string BesideThisProgram(const std::string& name);
 std::string WindowsPathOf(const char* unixPath);
 // `count` bytes that look random and are the same for the same seed.
 std::string SomeBytes(size_t count, unsigned seed);
-// The lines of a text file, without their line ends (LF or CR LF).
-std::vector<std::string> FileLines(const std::string& path);
+// True when a file or folder of that name is there.
+bool Exists(const std::string& path);

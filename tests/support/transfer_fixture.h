@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/application.h"
-#include "core/log.h"
 #include "support/app_fixture.h"
 #include "support/log_lines.h"
 #include "support/memory_window_operations.h"
@@ -13,33 +12,41 @@
 #include "support/test_server.h"
 #include "transfer/network.h"
 
-// Transfers against the test server: an application object of the test's
-// own, a fresh log.txt in a test folder, and the in-memory window.
-class CTransferTest : public CApplicationTest {
+// Against the test server: the network of the test's transfers, and a
+// fresh log.txt in a test folder.
+class CServerTest : public ::testing::Test {
 protected:
-    CTransferTest()
-    {
-        app.ui = &window;
-        app.network = &network;
-    }
     void SetUp() override
     {
         ASSERT_TRUE(server.Available()) << "run through tests/servers/with_http_server.sh";
         StartOver();
     }
 
-    void TearDown() override
+    // A fresh log, as at a program start; also starts a fresh case inside
+    // one test.
+    virtual void StartOver() { log.Start(); }
+
+    CNetwork network{8};
+    CTestFolder folder;
+    CFreshLog log;
+    CTestServer server;
+};
+
+// Transfers as the program makes them: an application object of the test's
+// own and the in-memory window as well.
+class CTransferTest : public CServerTest, protected CTestApplication {
+protected:
+    CTransferTest()
     {
-        theLog.Close();
+        app.ui = &window;
+        app.network = &network;
     }
 
-    // A fresh log, window and application, as at a program start; also
-    // starts a fresh case inside one test.
-    virtual void StartOver()
+    // A fresh log, window and application, as at a program start.
+    void StartOver() override
     {
         StartApplicationAnew();
-        theLog.Close();
-        theLog.Open();
+        CServerTest::StartOver();
         window.statusHistory.clear();
         window.shownMessages.clear();
         window.title.clear();
@@ -47,8 +54,5 @@ protected:
         window.DeleteAllNodes();
     }
 
-    CNetwork network{8};
-    CTestFolder folder;
     CMemoryWindowOperations window;
-    CTestServer server;
 };

@@ -1,6 +1,7 @@
 #include "support/whole_file.h"
 
 #include <cstdio>
+#include <sstream>
 
 std::string ReadWholeFile(const std::string& path)
 {
@@ -21,4 +22,16 @@ void WriteWholeFile(const std::string& path, const std::string& content)
         std::fwrite(content.data(), 1, content.size(), file);
         std::fclose(file);
     }
+}
+
+std::vector<std::string> FileLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(ReadWholeFile(path));
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
 }

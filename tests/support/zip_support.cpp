@@ -1,7 +1,5 @@
 #include "support/zip_support.h"
 
-#include "support/test_folder.h"
-
 std::string Fixture(const std::string& name)
 {
     return BesideThisProgram("fixtures\\" + name);
@@ -10,11 +8,6 @@ std::string Fixture(const std::string& name)
 std::string Original(const std::string& key)
 {
     return ReadWholeFile(Fixture("originals\\" + key));
-}
-
-bool Exists(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 uint64_t Ticks(const FILETIME& time)

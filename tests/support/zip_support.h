@@ -5,11 +5,11 @@
 #include <string>
 #include <windows.h>
 
+#include "support/test_folder.h"
 #include "zip/zip.h"
 
 std::string Fixture(const std::string& name);
 std::string Original(const std::string& key);
-bool Exists(const std::string& path);
 
 struct FileFacts {
     uint32_t attributes;

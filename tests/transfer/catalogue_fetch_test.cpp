@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <functional>
 #include <set>
-#include <thread>
 
 #include "app/window_procedure.h"
 #include "core/application.h"
 #include "core/log.h"
 #include "catalogue/catalogue.h"
+#include "support/stop_after.h"
 #include "support/transfer_fixture.h"
 #include "transfer/catalogue_fetch.h"
 #include "transfer/system_authorities.h"
@@ -232,13 +232,10 @@ TEST_F(CatalogueFetch, AnAnswerLargerThanAnyCatalogueFailsThatMirror)
 TEST_F(CatalogueFetch, StopRequestEndsAStalledFetch)
 {
     SetMirrors(server.Url("stall/valid.txt"), server.Put("valid.txt", kCatalogue), RefusedUrl());
-    std::thread closer([this] {
-        Sleep(500);
-        app.stopRequested = true;
-    });
+    CStopAfter closer(app.stopRequested, std::chrono::milliseconds(500));
 
     EXPECT_FALSE(LoadCatalogue());
-    closer.join();
+    closer.Join();
 
     EXPECT_EQ(FetchLines(), (std::vector<std::string>{"Config file downloading error: 42 (0/3)"}));
     EXPECT_TRUE(window.shownMessages.empty());

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 #include <windows.h>
 
 #include <memory>
@@ -15,7 +14,9 @@
 #include "support/log_lines.h"
 #include "support/memory_window_operations.h"
 #include "support/test_folder.h"
+#include "support/stop_after.h"
 #include "support/test_server.h"
+#include "support/transfer_fixture.h"
 #include "transfer/network.h"
 #include "transfer/file_download.h"
 
@@ -31,19 +32,8 @@ enum class DownloadOutcome {
 
 // Downloads as a run of their own makes them, its bars and status line in
 // a window of their own.
-class FileDownload : public ::testing::Test {
+class FileDownload : public CServerTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.Available()) << "run through tests/servers/with_http_server.sh";
-        theLog.Close();
-        theLog.Open();
-    }
-    void TearDown() override
-    {
-        theLog.Close();
-    }
-
     // As the install run calls it: a run of this one file, its declared size
     // and name set first.
     DownloadOutcome Download(const std::string& urlLine, const std::string& path, uint32_t declaredSize)
@@ -67,10 +57,7 @@ protected:
             {"Is file", "File already", "Connecting", "Downloading", "Range error", "File changed"});
     }
 
-    CNetwork network{8};
-    CTestFolder folder;
     CMemoryWindowOperations window;
-    CTestServer server;
     StopRequest stop{false};
     std::unique_ptr<CInstallRun> run;
 };
@@ -125,7 +112,6 @@ TEST_F(FileDownload, ABrokenTransferIsResumedWhereItBrokeOff)
         EXPECT_EQ(run->progress.doneBytes, 200000u);
         EXPECT_EQ(window.itemProgress, 100u);
         EXPECT_EQ(window.overallProgress, 100u);
-        TearDown();
     }
 }
 
@@ -156,7 +142,6 @@ TEST_F(FileDownload, AFileThatCannotBeResumedIsStartedAnew)
         EXPECT_TRUE(ReadWholeFile(folder.File("maps.zip")) == content);
         // An archive counts 0.8 of each block, in whole bytes.
         EXPECT_NEAR(run->progress.doneBytes, 200000 * 0.8, 20);
-        TearDown();
     }
 }
 
@@ -225,7 +210,6 @@ TEST_F(FileDownload, RedirectsAreFollowedAndTheirPagesNeverStored)
             EXPECT_TRUE(ReadWholeFile(path) == content);
         else
             EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
-        TearDown();
     }
 }
 
@@ -256,30 +240,28 @@ TEST_F(FileDownload, AnOldFileIsReplacedOnlyByAWholeOne)
     std::string good = server.Put("pak.pk3", content);
     std::string path = folder.File("pak.pk3");
     std::string arriving = path + kArrivingSuffix;
-    auto exists = [](const std::string& name) { return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES; };
     WriteWholeFile(path, "the player's older pak");
 
     // Broken off at 40 % at every try, then nothing at all.
     EXPECT_EQ(Download(server.Url("norange:80000/pak.pk3") + " " + RefusedUrl(), path, 200000),
               DownloadOutcome::failed);
     EXPECT_EQ(ReadWholeFile(path), "the player's older pak");
-    EXPECT_FALSE(exists(arriving));
+    EXPECT_FALSE(Exists(arriving));
 
     // A read-only file is never replaced, not even by a whole one.
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
-    theLog.Close();
-    theLog.Open();
+    log.Start();
     EXPECT_EQ(Download(good, path, 200000), DownloadOutcome::failed);
     EXPECT_EQ(DownloadLines().back(), "Downloading complete ! (200000)");
     EXPECT_EQ(LogLines().back(), "Can't replace file " + path);
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ReadWholeFile(path), "the player's older pak");
-    EXPECT_FALSE(exists(arriving));
+    EXPECT_FALSE(Exists(arriving));
 
     theLog.Open();
     EXPECT_EQ(Download(good, path, 200000), DownloadOutcome::transferred);
     EXPECT_TRUE(ReadWholeFile(path) == content);
-    EXPECT_FALSE(exists(arriving));
+    EXPECT_FALSE(Exists(arriving));
 }
 
 // Present means there with the declared size; anything else is fetched anew
@@ -325,7 +307,6 @@ TEST_F(FileDownload, OnlyAFileOfTheDeclaredSizeIsPresent)
             EXPECT_EQ(run->progress.itemBytes, 0u);
             EXPECT_TRUE(window.statusHistory.empty());
         }
-        TearDown();
     }
 }
 
@@ -343,14 +324,11 @@ TEST_F(FileDownload, TheStopRequestEndsAStalledTransfer)
 {
     std::string stalled = server.Url("stall:1000/big.zip");
     std::string good = server.Put("big.zip", SomeBytes(5000, 3));
-    std::thread closer([this] {
-        Sleep(500);
-        stop = true;
-    });
+    CStopAfter closer(stop, std::chrono::milliseconds(500));
     DWORD start = GetTickCount();
 
     EXPECT_EQ(Download(stalled + " " + good, folder.File("big.zip"), 5000), DownloadOutcome::failed);
-    closer.join();
+    closer.Join();
 
     EXPECT_LT(GetTickCount() - start, 3000u);
     EXPECT_EQ(DownloadLines(), (Lines{"Is file ? (0)", "Connecting to: " + stalled, "Connecting error: 42 (1000)"}));

@@ -10,6 +10,7 @@
 
 #include "core/version.h"
 #include "resource.h"
+#include "support/test_window.h"
 #include "ui/about_dialog.h"
 #include "ui/hyperlink.h"
 
@@ -27,13 +28,6 @@ struct Observed {
     std::vector<HFONT> nameFonts;
     std::vector<HANDLE> markers;
 };
-
-std::string TextOf(HWND window)
-{
-    char text[128] = "";
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
 
 Observed Look(HWND dialog, const CAboutDialog* about)
 {

@@ -19,6 +19,13 @@ CheckMark Toggled(CheckMark mark)
     return mark == checkUnchecked ? checkChecked : checkUnchecked;
 }
 
+// A click on a check box: our handling, then the control's own toggle.
+void Click(CWindowOperations& ui, HTREEITEM node)
+{
+    OnCheckBoxClick(ui, node);
+    ui.SetCheckState(node, Toggled(ui.CheckState(node)));
+}
+
 // G1 (a, G2 (b, c), d), e, G3 (f); items have descriptions, groups none.
 class ItemTreeTest : public CApplicationTest {
 protected:
@@ -43,13 +50,6 @@ protected:
     void ReadCatalogue(const std::string& more)
     {
         *app.catalogue = CCatalogue("[a]\n{About a}\n[e]\n{About e}\n" + more);
-    }
-
-    // A click on a check box: our handling, then the control's own toggle.
-    void ClickCheckBox(HTREEITEM node)
-    {
-        OnCheckBoxClick(window, node);
-        window.SetCheckState(node, Toggled(window.CheckState(node)));
     }
 
     // The checked nodes, in the order inserted (depth first here).
@@ -92,25 +92,25 @@ TEST_F(ItemTreeTest, UncheckSubtreeUnchecksEverythingBelowAndLeavesTheNode)
 
 TEST_F(ItemTreeTest, ClickingACheckBoxCarriesTheNewStateDown)
 {
-    ClickCheckBox(g2);
+    Click(window, g2);
     EXPECT_EQ(CheckedNames(), "G2 b c");
     EXPECT_EQ(window.infoTitle, "c");
 
-    ClickCheckBox(g1);
+    Click(window, g1);
     EXPECT_EQ(CheckedNames(), "G1 a G2 b c d");
-    ClickCheckBox(g2);  // a group unchecked under a checked one
+    Click(window, g2);  // a group unchecked under a checked one
     EXPECT_EQ(CheckedNames(), "G1 a d");
 }
 
 TEST_F(ItemTreeTest, ClickingALeafChangesItAloneAndShowsIt)
 {
     window.SetCheckState(e, checkChecked);
-    ClickCheckBox(e);
+    Click(window, e);
     EXPECT_EQ(window.CheckState(e), 1);
     EXPECT_EQ(window.SelectedNode(), e);
     EXPECT_EQ(window.infoTitle, "e");
     EXPECT_EQ(window.infoBody, "About e");
-    ClickCheckBox(e);
+    Click(window, e);
     EXPECT_EQ(CheckedNames(), "e");
 }
 
@@ -232,12 +232,6 @@ void LiteralClick(CWindowOperations& ui, HTREEITEM node)
 {
     ui.SelectNode(node);
     LiteralSetSubtree(ui, node, Toggled(ui.CheckState(node)));
-    ui.SetCheckState(node, Toggled(ui.CheckState(node)));
-}
-
-void Click(CWindowOperations& ui, HTREEITEM node)
-{
-    OnCheckBoxClick(ui, node);
     ui.SetCheckState(node, Toggled(ui.CheckState(node)));
 }
 

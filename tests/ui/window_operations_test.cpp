@@ -11,6 +11,7 @@
 #include "app/message_loop.h"
 #include "support/app_fixture.h"
 #include "support/test_folder.h"
+#include "support/test_window.h"
 #include "ui/controls.h"
 #include "ui/progress_view.h"
 #include "ui/win32_window_operations.h"
@@ -25,26 +26,10 @@ protected:
     void SetUp() override
     {
         app.ui = &real;
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.lpszClassName = "TavrinOperationsTest";
-        RegisterClassA(&windowClass);
         app.instance = GetModuleHandleA(nullptr);
-        app.mainWindow = CreateWindowA("TavrinOperationsTest", "Tavrin test", WS_OVERLAPPEDWINDOW,
-                                       0, 0, 632, 438, nullptr, nullptr, nullptr, nullptr);
+        app.mainWindow = mainWindow.Handle();
         CreateAllControls(app);
         ui = app.ui;
-    }
-    void TearDown() override
-    {
-        DestroyWindow(app.mainWindow);
-    }
-
-    std::string TextOf(HWND control)
-    {
-        char text[512] = "";
-        GetWindowTextA(control, text, sizeof text);
-        return text;
     }
 
     std::vector<HWND> Interactive()
@@ -57,6 +42,7 @@ protected:
     }
 
     CTestFolder folder;
+    CTestWindow mainWindow;
     CWin32WindowOperations real{app, app.stopRequested};
     CWindowOperations* ui = nullptr;
 };

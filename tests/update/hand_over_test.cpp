@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "core/log.h"
+#include "support/log_lines.h"
 #include "support/test_folder.h"
 #include "update/hand_over.h"
 
@@ -12,22 +13,8 @@ namespace {
 
 class ProgramName : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        theLog.Open();
-    }
-    void TearDown() override
-    {
-        theLog.Close();
-    }
-
-    std::vector<std::string> LogLines()
-    {
-        theLog.Close();
-        return FileLines("log.txt");
-    }
-
     CTestFolder folder;
+    CFreshLog log;
 };
 
 TEST_F(ProgramName, TheProgramTakesTheNameTavrinExeAtTheFirstTry)

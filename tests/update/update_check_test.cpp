@@ -14,17 +14,13 @@
 #include "core/application.h"
 #include "core/file_system.h"
 #include "core/log.h"
+#include "support/stop_after.h"
 #include "support/transfer_fixture.h"
 #include "update/hand_over.h"
 #include "update/update_check.h"
 #include "update/update_download.h"
 
 namespace {
-
-bool Contains(const std::vector<std::string>& lines, const std::string& line)
-{
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
 
 // A small real Windows program that leaves "started.txt" when it runs.
 std::string ProbeProgram()
@@ -60,7 +56,6 @@ protected:
     void TearDown() override
     {
         QuitRequested();
-        CTransferTest::TearDown();
     }
 
     // The start-up's reading of a catalogue that announces `version`: its
@@ -89,8 +84,6 @@ protected:
         EXPECT_EQ(window.shownMessages[0].caption, "Q3 Tavrin");
         EXPECT_EQ(window.shownMessages[0].type, static_cast<UINT>(MB_OK));
     }
-
-    static bool Exists(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; }
 
     // The probe ran from "tmp.exe"; what it left is cleared for the next case.
     void ExpectProbeStartedFromTmpExe()
@@ -230,13 +223,10 @@ TEST_F(UpdateCheck, ClosingTheWindowStopsTheDownloadAndStartsNothing)
 {
     std::string program = ProbeProgram();
     server.Put("probe.exe", program);
-    std::thread closer([this] {
-        Sleep(1000);
-        stop = true;
-    });
+    CStopAfter closer(stop, std::chrono::milliseconds(1000));
 
     ReadHeaderOf("v2.0.5", server.Url("drip:0.01/probe.exe"), std::to_string(program.size()));
-    closer.join();
+    closer.Join();
 
     EXPECT_TRUE(Contains(window.statusHistory, "Downloading update")) << "stopped before it began";
     EXPECT_TRUE(Contains(LogLines(), "Update failure (42)."));
