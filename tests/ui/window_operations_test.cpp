@@ -159,7 +159,7 @@ TEST_F(RealWindowTest, NodesOpenAndCloseAsTheMemoryTreeHasThem)
     ui->ResumeTreePainting();
 }
 
-// A worker's changes go into the snapshot and never wait for the window:
+// A worker's changes go into the progress record and never wait for the window:
 // the window shows them on its timer while the worker runs, the last one
 // of each control once more when it ends, and what repeats costs nothing.
 TEST_F(RealWindowTest, AWorkersChangesReachTheControlsOnTheTimerAndTheLastAtItsEnd)
