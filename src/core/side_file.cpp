@@ -25,22 +25,28 @@ bool CSideFile::Create(const std::string& targetPath, const char* suffix, unsign
 {
     Discard();
     DWORD error = ERROR_FILE_EXISTS;
+    auto createNew = [attributes](const std::string& name) {
+        return OwnHandle(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     attributes & ~FILE_ATTRIBUTE_READONLY, nullptr));
+    };
     for (int number = 0; number < kSideNames; ++number) {
         std::string name = SideName(targetPath, suffix, number);
-        handle = OwnHandle(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                       attributes & ~FILE_ATTRIBUTE_READONLY, nullptr));
+        handle = createNew(name);
         // A side file that nobody holds is what a run that died left: it
         // goes, or after a few such runs the file could never be made again.
         // One that a live instance writes is held and cannot be removed.
-        if (!handle && GetLastError() == ERROR_FILE_EXISTS && DeleteFileA(name.c_str()))
-            handle = OwnHandle(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                           attributes & ~FILE_ATTRIBUTE_READONLY, nullptr));
+        bool reclaimed = false;
+        if (!handle && GetLastError() == ERROR_FILE_EXISTS && DeleteFileA(name.c_str())) {
+            handle = createNew(name);
+            reclaimed = true;
+        }
         if (handle) {
             target = targetPath;
             path = name;
-            // The names after it that dead runs took go too, up to the first
-            // that is free or held.
-            for (int later = number + 1; later < kSideNames; ++later) {
+            // Where a dead run's names were met, those after it go too, up to
+            // the first that is free or held; a first name that was free
+            // costs nothing more.
+            for (int later = number + 1; (reclaimed || number > 0) && later < kSideNames; ++later) {
                 if (!DeleteFileA(SideName(targetPath, suffix, later).c_str()))
                     break;
             }
