@@ -226,7 +226,7 @@ class SelfUpdateTest(unittest.TestCase):
                 self.keep(run, "self_update_failure_%s.png" % what.replace(" ", "_").replace("'", ""))
                 self.assertEqual(run.driver("click", "OK", title="Q3 Tavrin")[0], 0)
                 self.assertTrue(run.wait_unlocked(), "not unlocked under its own title")
-                self.assertEqual(run.tree(), TREE)
+                self.assertEqual(run.tree(), TREE, run.state())
                 self.assertEqual(run.driver("check", "Maps")[0], 0)
                 self.assertEqual(run.tree(), "[x] Maps\n  [x] Map pack\n")
                 self.assertTrue(run.close())
