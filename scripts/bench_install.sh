@@ -5,7 +5,8 @@
 # same files plus our zip layer alone unpacking the archive, under the same
 # Wine. Prints the times, their ratio, the process and Wine server time of
 # each, the slowest answer of the window to a status probe every 10 ms, and
-# the peak private memory of Tavrin.exe.
+# the peak private memory of Tavrin.exe; and a second install on the same
+# folder with nothing changed, against the first.
 # Usage: scripts/bench_install.sh [rounds]   (honours TAVRIN_BUILD, WINEPREFIX)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -12,7 +12,9 @@
 #include "core/window_operations.h"
 #include "install/catalogue_message.h"
 #include "install/checked_items.h"
+#include "core/file_digest.h"
 #include "install/look_ahead.h"
+#include "install/record_keeping.h"
 #include "install/staging_folder.h"
 #include "install/pak0_copy.h"
 #include "install/unpack_archive.h"
@@ -78,9 +80,90 @@ DownloadReport DownloadReportOf(CInstallRun& run)
 
 namespace {
 
-// A file at its turn, as the one-at-a-time run takes it: refused, there
-// already, or fetched (ahead, or now), then placed by one rename or
-// unpacked from where it was staged. False when it was not obtained.
+// Counts a file the record says is installed as if it had just come.
+bool InstalledAlready(CInstallRun& run)
+{
+    theLog.WriteLine("File already installed.");
+    run.progress.AddReceived(run.progress.itemSize);
+    return true;
+}
+
+bool FolderIsThere(const std::string& folder)
+{
+    DWORD attributes = GetFileAttributesA(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A loose file that came whole takes its place, the player's own file there
+// kept in the backup first, and the record says what was written.
+bool PlaceLooseFile(CInstallRun& run, const std::string& itemName, const PlannedFile& file, CFileFetch& fetch,
+                    const Validators& validators, std::vector<std::string> made)
+{
+    CRunRecord& record = *run.record;
+    std::string relative = RecordedPathOf(file);
+    fetch.side.Close();
+    std::optional<std::array<uint8_t, 32>> digest;
+    if (CFileHandle staged = OpenForReading(fetch.side.Path(), ReadPattern::straightThrough))
+        digest = Sha256OfFile(staged.get());
+    if (!record.MayReplace(relative, StateOfFile(file.target))) {
+        fetch.side.Discard();
+        return true;
+    }
+    if (!PlaceDownload(fetch.side, file.target))
+        return false;
+    std::optional<FileState> placed = StateOfFile(file.target);
+    if (!placed || !digest)
+        return true;
+    RecordedFile installed;
+    installed.item = itemName;
+    installed.recordFolder = file.recordFolder;
+    installed.fileName = file.fileName;
+    installed.declaredSize = file.declaredSize;
+    installed.whole = true;
+    installed.etag = validators.etag;
+    installed.lastModified = validators.lastModified;
+    installed.written.push_back({relative, placed->size, placed->time, HexOf(digest->data(), digest->size())});
+    installed.madeFolders = std::move(made);
+    if (const RecordedFile* before = record.Of(itemName, file))
+        for (const std::string& folder : before->madeFolders)
+            installed.madeFolders.push_back(folder);
+    record.Save(std::move(installed));
+    return true;
+}
+
+// An archive that came whole is unpacked from where it was staged: it never
+// lies at its target, so a run cut short leaves nothing there that could
+// pass for it. Entries the player changed since an earlier install stay as
+// they are; the record says what was written.
+bool UnpackStaged(CInstallRun& run, const std::string& itemName, const PlannedFile& file, CFileFetch& fetch,
+                  const Validators& validators)
+{
+    CRunRecord& record = *run.record;
+    std::optional<RecordedFile> before;
+    if (const RecordedFile* recorded = record.Of(itemName, file))
+        before = *recorded;
+    CArchiveKeeper keeper(record, file, before);
+    fetch.side.Close();
+    UnpackOutcome unpacked = UnpackArchive(fetch.side.Path(), file.target, run.progress, run.window, run.stop, &keeper);
+    theLog.WriteFormatted("Unzipped, (TotalBytesGained: %i )", static_cast<int>(run.progress.doneBytes));
+    run.progress.lastUnzipPercent = 0;
+    RecordedFile installed;
+    installed.item = itemName;
+    installed.recordFolder = file.recordFolder;
+    installed.fileName = file.fileName;
+    installed.declaredSize = file.declaredSize;
+    installed.archive = true;
+    installed.whole = unpacked == UnpackOutcome::unpacked;
+    installed.etag = validators.etag;
+    installed.lastModified = validators.lastModified;
+    record.Save(keeper.Result(std::move(installed)));
+    return unpacked == UnpackOutcome::unpacked;
+}
+
+// A file at its turn, as the one-at-a-time run takes it: refused, installed
+// already, there already, or fetched (ahead, or now), then placed by one
+// rename or unpacked from where it was staged. False when it was not
+// obtained.
 bool InstallFile(CInstallRun& run, const std::string& itemName, size_t index)
 {
     const PlannedFile& file = run.order.plan.files[index];
@@ -100,8 +183,24 @@ bool InstallFile(CInstallRun& run, const std::string& itemName, size_t index)
     }
     // Only the last level is made: its parents must be there.
     std::string folder = file.target.substr(0, file.target.size() - file.fileName.size());
-    bool folderThere = folder.empty() || MakeFolder(folder);
-    if (AlreadyDownloaded(file.target, progress.itemSize)) {
+    bool folderWasThere = folder.empty() || FolderIsThere(folder);
+    bool folderThere = folderWasThere || MakeFolder(folder);
+    std::vector<std::string> made;
+    if (!folderWasThere && folderThere)
+        made.push_back(RecordedPath(file.recordFolder));
+
+    // Installed as the record says: the server, when it gave validators, is
+    // asked whether its copy changed; otherwise nothing is fetched.
+    CRunRecord& record = *run.record;
+    Validators askIfChanged;
+    if (record.IsInstalledNow(itemName, file)) {
+        const RecordedFile& recorded = *record.Of(itemName, file);
+        askIfChanged = {recorded.etag, recorded.lastModified};
+        if (askIfChanged.Empty()) {
+            run.lookAhead->Pass(index);
+            return InstalledAlready(run);
+        }
+    } else if (AlreadyDownloaded(file.target, progress.itemSize)) {
         run.lookAhead->Pass(index);
         // Already there: it counts as if it had just come.
         progress.AddReceived(progress.itemSize);
@@ -111,22 +210,21 @@ bool InstallFile(CInstallRun& run, const std::string& itemName, size_t index)
     const DownloadReport report = DownloadReportOf(run);
     // Where there is no folder for it, the file is fetched at its turn beside
     // its target all the same, and fails on its first block as it always has.
-    std::shared_ptr<CFileFetch> fetch = run.lookAhead->FetchAtTurn(index, report, folderThere ? "" : file.target);
-    if (!fetch->Wait().whole)
+    std::shared_ptr<CFileFetch> fetch = run.lookAhead->FetchAtTurn(index, report, folderThere ? "" : file.target,
+                                                                   askIfChanged.Empty() ? nullptr : &askIfChanged);
+    FetchResult fetched = fetch->Wait();
+    // Asked and unchanged, or nobody to ask: what is installed stays.
+    if (!askIfChanged.Empty() && !fetched.whole && !run.stop)
+        return InstalledAlready(run);
+    if (!fetched.whole)
         return false;
-    if (!file.archive && !PlaceDownload(fetch->side, file.target))
+    if (!file.archive && !PlaceLooseFile(run, itemName, file, *fetch, fetched.validators, std::move(made)))
         return false;
     theLog.WriteFormatted("Status: %i (TotalBytesGained: %i)", static_cast<int>(run.progress.OverallPercent()),
                           static_cast<int>(progress.doneBytes));
     if (!file.archive)
         return true;
-    // Unpacked from where it was staged: it never lies at its target, so a
-    // run cut short leaves nothing there that could pass for it.
-    fetch->side.Close();
-    UnpackOutcome unpacked = UnpackArchive(fetch->side.Path(), file.target, progress, run.window, run.stop);
-    theLog.WriteFormatted("Unzipped, (TotalBytesGained: %i )", static_cast<int>(progress.doneBytes));
-    progress.lastUnzipPercent = 0;
-    return unpacked == UnpackOutcome::unpacked;
+    return UnpackStaged(run, itemName, file, *fetch, fetched.validators);
 }
 
 void InstallItem(CInstallRun& run, const PlannedItem& item)
@@ -193,8 +291,10 @@ void RunInstall(CInstallRun& run)
     theLog.WriteFormatted("Total bytes: %i", static_cast<int>(run.progress.totalBytes));
     {
         CStagingFolder staging(order.installPath);
+        run.record = std::make_unique<CRunRecord>(order.installPath);
         // The run's own file is one of the transfers.
-        run.lookAhead = std::make_unique<CLookAhead>(run.network, order.plan.files, staging, run.transfers - 1, run.stop);
+        run.lookAhead = std::make_unique<CLookAhead>(run.network, order.plan.files, staging, run.transfers - 1,
+                                                     run.stop, run.record->Survey(order.plan));
         for (const PlannedItem& item : order.plan.items) {
             if (run.stop)
                 break;

@@ -12,6 +12,7 @@
 class CCatalogue;
 class CLookAhead;
 class CNetwork;
+class CRunRecord;
 class CSettings;
 class CWindowOperations;
 
@@ -60,6 +61,9 @@ public:
     // Fetches the plan's files in its order, those after the current one
     // while it is worked on.
     std::unique_ptr<CLookAhead> lookAhead;
+    // What the installation folder's record says, kept up to date as files
+    // take their places.
+    std::unique_ptr<CRunRecord> record;
     InstallReport report;  // the run's outcome, once it is over
 };
 

@@ -56,13 +56,17 @@ void CFileFetch::Attach(const DownloadReport& report)
 }
 
 void CFileFetch::Fetch(CNetwork& network, const PlannedFile& file, const std::string& stagedPath,
-                       const StopRequest& stop)
+                       const StopRequest& stop, const Validators* ifChanged)
 {
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        conditional = ifChanged && !ifChanged->Empty();
+    }
     DownloadReport report;
     report.line = [this](const std::string& text) { Tell({Event::line, text, 0}); };
     report.startingAnew = [this] { Tell({Event::startingAnew, "", 0}); };
     report.received = [this](uint32_t bytes) { Tell({Event::received, "", bytes}); };
-    FetchResult fetched = FetchFile(network, file.urlLine, stagedPath, side, report, stop, &cancel);
+    FetchResult fetched = FetchFile(network, file.urlLine, stagedPath, side, report, stop, &cancel, ifChanged);
     std::lock_guard<std::mutex> hold(lock);
     result = fetched;
     done = true;
@@ -82,15 +86,18 @@ bool CFileFetch::Done()
     return done;
 }
 
-bool CFileFetch::Failed()
+bool CFileFetch::Serves(bool askingIfChanged)
 {
     std::lock_guard<std::mutex> hold(lock);
-    return done && !result.whole;
+    // Under way: it brings the whole file unless it asked whether it changed.
+    if (!done)
+        return !conditional || askingIfChanged;
+    return result.whole || (result.notModified && askingIfChanged);
 }
 
 CLookAhead::CLookAhead(CNetwork& network, const std::vector<PlannedFile>& files, const CStagingFolder& staging,
-                       int transfers, const StopRequest& stop)
-    : network(network), files(files), staging(staging), stop(stop), fetches(files.size()),
+                       int transfers, const StopRequest& stop, std::vector<KnownFile> known)
+    : network(network), files(files), known(std::move(known)), staging(staging), stop(stop), fetches(files.size()),
       taken(files.size(), false)
 {
     // Fewer threads than asked for only fetch less ahead.
@@ -159,14 +166,21 @@ void CLookAhead::Work()
         }
         size_t index = nextToStart++;
         const PlannedFile& file = files[index];
-        // Refused, or there already: its turn decides, and nothing is fetched.
+        // Refused, there already, or installed with nobody to ask: its turn
+        // decides, and nothing is fetched.
+        const Validators* ifChanged = nullptr;
+        if (index < known.size() && known[index].installed) {
+            if (known[index].validators.Empty())
+                continue;
+            ifChanged = &known[index].validators;
+        }
         std::optional<uint64_t> onDisk = file.target.empty() ? std::nullopt : FileSizeOf(file.target);
         if (file.target.empty() || (onDisk && *onDisk == static_cast<uint32_t>(file.declaredSize)))
             continue;
         auto fetch = std::make_shared<CFileFetch>();
         fetches[index] = fetch;
         hold.unlock();
-        fetch->Fetch(network, file, staging.FileFor(index), stop);
+        fetch->Fetch(network, file, staging.FileFor(index), stop, ifChanged);
         hold.lock();
         changed.notify_all();
     }
@@ -190,10 +204,11 @@ void CLookAhead::Pass(size_t index)
 }
 
 std::shared_ptr<CFileFetch> CLookAhead::FetchAtTurn(size_t index, const DownloadReport& report,
-                                                    const std::string& besides)
+                                                    const std::string& besides, const Validators* ifChanged)
 {
     std::shared_ptr<CFileFetch> fetch = Take(index);
-    if (fetch && (fetch->Failed() || !besides.empty())) {
+    bool asking = ifChanged && !ifChanged->Empty();
+    if (fetch && (!fetch->Serves(asking) || !besides.empty())) {
         fetch->Cancel();
         fetch.reset();
     }
@@ -203,6 +218,6 @@ std::shared_ptr<CFileFetch> CLookAhead::FetchAtTurn(size_t index, const Download
     }
     fetch = std::make_shared<CFileFetch>();
     fetch->Attach(report);
-    fetch->Fetch(network, files[index], besides.empty() ? staging.FileFor(index) : besides, stop);
+    fetch->Fetch(network, files[index], besides.empty() ? staging.FileFor(index) : besides, stop, ifChanged);
     return fetch;
 }

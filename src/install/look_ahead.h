@@ -21,7 +21,9 @@ class CStagingFolder;
 class CFileFetch {
 public:
     // On the thread that fetches: a look-ahead thread, or the run's own.
-    void Fetch(CNetwork& network, const PlannedFile& file, const std::string& stagedPath, const StopRequest& stop);
+    // With `ifChanged`, only a file that changed since is fetched.
+    void Fetch(CNetwork& network, const PlannedFile& file, const std::string& stagedPath, const StopRequest& stop,
+               const Validators* ifChanged = nullptr);
     // On the run's thread at the file's turn: tells `report` what was kept,
     // in order, and everything after as it comes. `report` must last until
     // the fetch is over.
@@ -29,10 +31,12 @@ public:
     // Waits for the fetch to end; its result (not whole after a stop).
     FetchResult Wait();
     bool Done();
-    // Over without the whole file: what went wrong ahead of the turn (a
-    // passing outage, a file that could not be written then) may not be
-    // so at the turn, where the one-at-a-time run would try.
-    bool Failed();
+    // An answer the turn can use, or one under way: the whole file, or,
+    // when the turn asks whether it changed, "not modified". What went
+    // wrong ahead of the turn (a passing outage, a file that could not be
+    // written then) may not be so at the turn, where the one-at-a-time run
+    // would try.
+    bool Serves(bool askingIfChanged);
     // Ends the transfer at its next check; what it fetched is thrown away.
     void Cancel() { cancel = true; }
 
@@ -52,8 +56,17 @@ private:
     std::vector<Event> kept;
     const DownloadReport* attached = nullptr;
     bool done = false;
+    bool conditional = false;
     FetchResult result;
     StopRequest cancel{false};
+};
+
+// What the run knew of a file when it began: installed as the install
+// record says (not fetched ahead, unless the server can be asked whether
+// it changed since its validators).
+struct KnownFile {
+    bool installed = false;
+    Validators validators;
 };
 
 // The run's files fetched in its order: up to `transfers` of those after
@@ -63,18 +76,20 @@ private:
 // fetched at its turn on the run's thread, by the same fetch.
 class CLookAhead {
 public:
+    // `known` holds one entry a file, or none.
     CLookAhead(CNetwork& network, const std::vector<PlannedFile>& files, const CStagingFolder& staging,
-               int transfers, const StopRequest& stop);
+               int transfers, const StopRequest& stop, std::vector<KnownFile> known = {});
     ~CLookAhead();  // ends the fetches and throws away what was not taken
     CLookAhead(const CLookAhead&) = delete;
     CLookAhead& operator=(const CLookAhead&) = delete;
 
     // The turn of file `index` (each index once, in order): its fetch, told
     // to `report` from now on and over. The one fetched ahead, or, when
-    // none was or it failed, one made now; made now beside `besides` instead
-    // of staged, when given.
+    // none was or it cannot serve, one made now; made now beside `besides`
+    // instead of staged, when given. With `ifChanged`, the server is asked
+    // whether the file changed since.
     std::shared_ptr<CFileFetch> FetchAtTurn(size_t index, const DownloadReport& report,
-                                            const std::string& besides = "");
+                                            const std::string& besides = "", const Validators* ifChanged = nullptr);
     // The turn of file `index`, which is not to be fetched: refused, or there
     // already.
     void Pass(size_t index);
@@ -87,6 +102,7 @@ private:
 
     CNetwork& network;
     const std::vector<PlannedFile>& files;
+    const std::vector<KnownFile> known;
     const CStagingFolder& staging;
     const StopRequest& stop;
     std::vector<std::shared_ptr<CFileFetch>> fetches;

@@ -24,7 +24,7 @@ using OpenArchive = std::unique_ptr<ZipHandle, ZipCloser>;
 // entry's header twice.
 // `archiveName` names it in the log; `source` is where it lies.
 UnpackOutcome ExtractEntries(const std::string& source, const std::string& archiveName, const std::string& folder,
-                             CProgress& progress, IProgressSink& window, const StopRequest& stop)
+                             CProgress& progress, IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper)
 {
     OpenArchive archive(ZipOpenFile(source.c_str(), nullptr));
     if (!archive) {
@@ -44,9 +44,15 @@ UnpackOutcome ExtractEntries(const std::string& source, const std::string& archi
             return UnpackOutcome::stopped;
         ZipGetEntry(archive.get(), index, &entry);
         window.SetStatus(std::string("Unzipping ") + entry.name);
-        ZipResult result = ZipExtractToFile(archive.get(), index, (folder + entry.name).c_str(), &stop);
+        ZipResult result = zipOk;
+        FILETIME written = {};
+        if (!keeper || keeper->MayWrite(entry))
+            result = ZipExtractToFile(archive.get(), index, (folder + entry.name).c_str(), &stop, &written);
         if (result == zipStopped)
             return UnpackOutcome::stopped;
+        // Only a file entry that was written is given a time.
+        if (result == zipOk && keeper && (written.dwLowDateTime || written.dwHighDateTime))
+            keeper->Wrote(entry, written);
         if (result != zipOk) {
             theLog.WriteFormatted("Unzipping error: 0x%x (entry %i: %s)", static_cast<unsigned>(result),
                                   static_cast<int>(index), entry.name);
@@ -83,11 +89,11 @@ bool RemoveArchive(const std::string& path)
 }  // namespace
 
 UnpackOutcome UnpackArchive(const std::string& staged, const std::string& target, CProgress& progress,
-                            IProgressSink& window, const StopRequest& stop)
+                            IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper)
 {
     size_t nameStart = NameStart(target);
     std::string folder = nameStart == 0 ? "" : target.substr(0, nameStart - 1) + "/";
-    UnpackOutcome outcome = ExtractEntries(staged, target, folder, progress, window, stop);
+    UnpackOutcome outcome = ExtractEntries(staged, target, folder, progress, window, stop, keeper);
     if (RemoveArchive(staged))
         theLog.WriteLine("Delete file");
     else

@@ -1,10 +1,24 @@
 #pragma once
 #include <string>
+#include <windows.h>
 
 #include "core/workers.h"
 
 class CProgress;
 class IProgressSink;
+struct ZipEntryInfo;
+
+// Decides, entry by entry, whether an entry may take the place of what is
+// at its target, and is told what each entry wrote.
+class IEntryKeeper {
+public:
+    virtual ~IEntryKeeper() = default;
+    // Before the entry is extracted (a folder entry too); false leaves
+    // whatever is at its place as it is.
+    virtual bool MayWrite(const ZipEntryInfo& entry) = 0;
+    // A file entry that took its place, with the last-write time it was given.
+    virtual void Wrote(const ZipEntryInfo& entry, const FILETIME& time) = 0;
+};
 
 enum class UnpackOutcome {
     unpacked,  // every entry extracted
@@ -15,6 +29,7 @@ enum class UnpackOutcome {
 // Unpacks the downloaded archive at `staged` (its caller has judged it one
 // by its name) entry by entry into the folder of its `target`, moving both
 // bars and naming each entry in the status line, and removes it whatever the
-// outcome; the log names it by its target.
+// outcome; the log names it by its target. `keeper`, when given, decides
+// which entries are written and hears what they wrote.
 UnpackOutcome UnpackArchive(const std::string& staged, const std::string& target, CProgress& progress,
-                            IProgressSink& window, const StopRequest& stop);
+                            IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper = nullptr);

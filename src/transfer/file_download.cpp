@@ -52,15 +52,17 @@ bool Stopped(const TransferRequest& request)
     return (request.stop && *request.stop) || (request.cancel && *request.cancel);
 }
 
-bool DownloadFrom(CNetwork& network, const TransferRequest& request, DownloadTarget& target,
-                  const DownloadReport& report, bool& cannotWrite)
+enum class Attempt { whole, notModified, failed };
+
+Attempt DownloadFrom(CNetwork& network, const TransferRequest& request, DownloadTarget& target,
+                     const DownloadReport& report, FetchResult& result)
 {
     for (bool mayResume = true;;) {
         // What an earlier attempt wrote is thrown away, and uncounted.
         if (target.file && !target.side->Empty()) {
             report.Line(Formatted("Connecting error: %i (%i)", CURLE_WRITE_ERROR, static_cast<int>(target.bytes)));
-            cannotWrite = true;
-            return false;
+            result.cannotWrite = true;
+            return Attempt::failed;
         }
         target.bytes = 0;
         if (report.startingAnew)
@@ -70,6 +72,9 @@ bool DownloadFrom(CNetwork& network, const TransferRequest& request, DownloadTar
         // Cut where the log cuts a formatted line.
         report.Line(("Connecting to: " + request.url).substr(0, 255));
         int code = network.Perform(transfer);
+        // The file is as it was when the validators were given: no bytes come.
+        if (code == CURLE_OK && AnsweredNotModified(transfer))
+            return Attempt::notModified;
         std::optional<uint64_t> length = AnswerLength(transfer);
 
         bool startAnew = false;
@@ -93,12 +98,13 @@ bool DownloadFrom(CNetwork& network, const TransferRequest& request, DownloadTar
         code = FinishAttempt(code, target);
         if (code == 0) {
             report.Line(Formatted("Downloading complete ! (%i)", static_cast<int>(target.bytes)));
-            return true;
+            result.validators = AnswerValidators(transfer);
+            return Attempt::whole;
         }
         report.Line(Formatted("Connecting error: %i (%i)", code, static_cast<int>(target.bytes)));
         if (code == CURLE_WRITE_ERROR)
-            cannotWrite = true;
-        return false;
+            result.cannotWrite = true;
+        return Attempt::failed;
     }
 }
 
@@ -126,7 +132,8 @@ bool AlreadyDownloaded(const std::string& localPath, uint32_t declaredSize)
 }
 
 FetchResult FetchFile(CNetwork& network, const std::string& urlLine, const std::string& sideOf, CSideFile& side,
-                      const DownloadReport& report, const StopRequest& stop, const StopRequest* cancel)
+                      const DownloadReport& report, const StopRequest& stop, const StopRequest* cancel,
+                      const Validators* ifChanged)
 {
     DownloadTarget target;
     target.path = sideOf.c_str();
@@ -139,11 +146,17 @@ FetchResult FetchFile(CNetwork& network, const std::string& urlLine, const std::
     request.target = &target;
     request.stop = &stop;
     request.cancel = cancel;
+    // Only the first URL is asked whether the file changed: the others may
+    // name their copies otherwise.
+    request.ifChanged = ifChanged && !ifChanged->Empty() ? ifChanged : nullptr;
     FetchResult result;
     for (const std::string& url : SplitUrls(urlLine)) {
         request.url = url;
-        if (DownloadFrom(network, request, target, report, result.cannotWrite)) {
-            result.whole = true;
+        Attempt attempt = DownloadFrom(network, request, target, report, result);
+        request.ifChanged = nullptr;
+        if (attempt != Attempt::failed) {
+            result.whole = attempt == Attempt::whole;
+            result.notModified = attempt == Attempt::notModified;
             return result;
         }
         // The window is closing, or the file is no longer wanted: no further URL.

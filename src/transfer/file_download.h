@@ -5,6 +5,7 @@
 
 #include "core/workers.h"
 #include "transfer/file_write.h"
+#include "transfer/transfer_recipe.h"
 
 // What a file download tells its caller as it goes, for the caller to show.
 struct DownloadReport {
@@ -27,16 +28,21 @@ bool AlreadyDownloaded(const std::string& localPath, uint32_t declaredSize);
 
 struct FetchResult {
     bool whole = false;        // one of the URLs delivered it
+    bool notModified = false;  // the first URL said the file did not change since its validators
     bool cannotWrite = false;  // an attempt failed on this side: the file could not be made or written
+    Validators validators;     // what the server that delivered it said identifies it
 };
 // Fetches the file of a record through the URLs of `urlLine` (separated by
 // single spaces), in order, each with a fresh handle, into `side`, which
 // is made beside `sideOf` when the first data arrive. An attempt that
 // breaks off after bringing data is resumed from where it broke off, on the
 // same handle. An error answer of the server is a failed attempt: its page
-// is never stored. The program's `stop`, or `cancel` when given, ends it.
+// is never stored. With `ifChanged`, the first URL is asked for the file
+// only if it changed since. The program's `stop`, or `cancel` when given,
+// ends it.
 FetchResult FetchFile(CNetwork& network, const std::string& urlLine, const std::string& sideOf, CSideFile& side,
-                      const DownloadReport& report, const StopRequest& stop, const StopRequest* cancel = nullptr);
+                      const DownloadReport& report, const StopRequest& stop, const StopRequest* cancel = nullptr,
+                      const Validators* ifChanged = nullptr);
 // Moves the whole file in `side` over `localPath` by one rename (it was
 // made on the same disk); logs when it cannot.
 bool PlaceDownload(CSideFile& side, const std::string& localPath);

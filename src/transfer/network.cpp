@@ -92,7 +92,7 @@ int CNetwork::Perform(CEasyHandle& handle)
     // own page, which is not what was asked for.
     long status = 0;
     if (code == CURLE_OK && curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
-        status >= 300 && status < 400)
+        status >= 300 && status < 400 && !(status == 304 && handle.conditional))
         code = CURLE_HTTP_RETURNED_ERROR;
     return code;
 }

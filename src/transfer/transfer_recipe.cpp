@@ -11,6 +11,27 @@ static_assert(kTransferStopped == CURLE_ABORTED_BY_CALLBACK, "the stop check's c
 
 namespace {
 
+// A value that cannot end its header line early.
+bool FitsOneLine(const std::string& value)
+{
+    return value.find_first_of("\r\n") == std::string::npos;
+}
+
+void AskIfChanged(CEasyHandle& handle, const Validators& validators)
+{
+    curl_slist* headers = nullptr;
+    if (!validators.etag.empty() && FitsOneLine(validators.etag))
+        headers = curl_slist_append(headers, ("If-None-Match: " + validators.etag).c_str());
+    if (!validators.lastModified.empty() && FitsOneLine(validators.lastModified))
+        headers = curl_slist_append(headers, ("If-Modified-Since: " + validators.lastModified).c_str());
+    if (!headers)
+        return;
+    curl_slist_free_all(static_cast<curl_slist*>(handle.headers));
+    handle.headers = headers;
+    handle.conditional = true;
+    curl_easy_setopt(static_cast<CURL*>(handle.Get()), CURLOPT_HTTPHEADER, headers);
+}
+
 int StopCheck(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     const TransferRequest& request = *static_cast<const TransferRequest*>(data);
@@ -71,6 +92,29 @@ void ApplyTransferRecipe(CEasyHandle& handle, const TransferRequest& request, co
         handle.refusedOption = refused;
     const char* redirects = secure ? "https" : refused != CURLE_OK ? "http" : "http,https";
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirects);
+    if (request.ifChanged)
+        AskIfChanged(handle, *request.ifChanged);
+}
+
+Validators AnswerValidators(CEasyHandle& handle)
+{
+    Validators validators;
+    CURL* curl = static_cast<CURL*>(handle.Get());
+    curl_header* header = nullptr;
+    // Of the last answer, after any redirect.
+    if (curl && curl_easy_header(curl, "ETag", 0, CURLH_HEADER, -1, &header) == CURLHE_OK)
+        validators.etag = header->value;
+    if (curl && curl_easy_header(curl, "Last-Modified", 0, CURLH_HEADER, -1, &header) == CURLHE_OK)
+        validators.lastModified = header->value;
+    return validators;
+}
+
+bool AnsweredNotModified(CEasyHandle& handle)
+{
+    long status = 0;
+    CURL* curl = static_cast<CURL*>(handle.Get());
+    return handle.conditional && curl && curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
+           status == 304;
 }
 
 int TransferOnce(CNetwork& network, const std::string& url, WriteCallback write, void* target, const StopRequest& stop)

@@ -10,6 +10,14 @@ class CNetwork;
 // libcurl's write callback: takes a block, returns the bytes it consumed.
 using WriteCallback = size_t (*)(char* data, size_t size, size_t count, void* target);
 
+// What a server said identifies the file it sent, to ask it later whether
+// the file changed since; empty when it said nothing.
+struct Validators {
+    std::string etag;
+    std::string lastModified;
+    bool Empty() const { return etag.empty() && lastModified.empty(); }
+};
+
 // What one transfer needs: where from, where the blocks go, when a stalled
 // server counts as gone, and the program's stop request. The defaults are
 // those of a file download (an item or the update).
@@ -26,6 +34,9 @@ struct TransferRequest {
     // any of its body is written. The catalogue fetch leaves it off: its
     // parser refuses an error page on its own.
     bool failOnHttpError = true;
+    // Asks for the file only if it changed since these were given: an
+    // unchanged file is answered "not modified", without its bytes.
+    const Validators* ifChanged = nullptr;
     // PEM certificates to check an https server against instead of the
     // system's store; only tests give one.
     const std::string* certificateAuthority = nullptr;
@@ -45,6 +56,11 @@ constexpr int kTransferStopped = 42;
 // to https.
 // `request` must last as long as the transfer.
 void ApplyTransferRecipe(CEasyHandle& handle, const TransferRequest& request, const CNetwork& network);
+// The validators of the last answer on `handle`.
+Validators AnswerValidators(CEasyHandle& handle);
+// The last answer on `handle` was "not modified" to a request that asked
+// whether the file changed.
+bool AnsweredNotModified(CEasyHandle& handle);
 // One attempt at `url` on a handle of its own, with the recipe's defaults
 // (those of a file download), the blocks going to `write` with `target`.
 // libcurl's result code.

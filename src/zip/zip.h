@@ -35,6 +35,7 @@ struct ZipEntryInfo {
     FILETIME modificationTime;
     int32_t compressedSize;
     int32_t uncompressedSize;
+    uint32_t crc32;  // of the uncompressed data, as the central directory gives it
 };
 
 struct ZipReader;
@@ -49,10 +50,16 @@ struct ZipHandle {
 // at this call.
 ZipHandle* ZipOpenFile(const char* path, const char* password);
 ZipResult ZipGetEntry(ZipHandle* handle, int32_t index, ZipEntryInfo* info);
-// A file entry is written beside an existing target (named with
-// kUnpackingSuffix), or where none is yet, and is kept only when whole and its
-// checksum matches; any failure, or `stop` set while it is copied, leaves
-// an existing target as it was and a missing one missing.
+// A file entry is written beside its target (named with kUnpackingSuffix)
+// and takes its place only when whole and its checksum matches; any
+// failure, a kill, or `stop` set while it is copied, leaves an existing
+// target as it was and a missing one missing. `writtenTime`, when given,
+// receives the last-write time the file was given: the entry's own, or
+// the moment it was written when the entry has none.
 ZipResult ZipExtractToFile(ZipHandle* handle, int32_t index, const char* targetPath,
-                           const std::atomic<bool>* stop = nullptr);
+                           const std::atomic<bool>* stop = nullptr, FILETIME* writtenTime = nullptr);
 ZipResult ZipClose(ZipHandle* handle);
+// The entry makes a folder, not a file: its attributes say so, or its name
+// ends in a separator (Java and .NET tools mark no folder attribute), or it
+// has no name.
+bool IsFolderEntry(const ZipEntryInfo& entry);

@@ -33,17 +33,17 @@ ZipResult MakeFolderEntry(const ZipReader* reader, const char* target)
     return MakeFolderWithParents(FullTarget(reader, target)) ? zipOk : zipCannotOpenFile;
 }
 
-// In place where nothing is there yet, beside the file that is there
-// otherwise. Under Wine each folder test costs as much as a small file, so
-// the folders are made only when the file cannot be created without them.
+// Always beside the target, even where nothing is there yet: a kill
+// before the rename leaves only a side file, never a cut file under the
+// entry's own name that the game would load. The folders are made only
+// when the file cannot be created without them: under Wine each folder
+// test costs as much as a small file.
 bool CreateFor(CSideFile& side, const std::string& path, DWORD attributes)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (side.CreateInPlace(path, attributes))
+        if (side.Create(path, kUnpackingSuffix, attributes))
             return true;
         DWORD error = GetLastError();
-        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-            return side.Create(path, kUnpackingSuffix, attributes);
         size_t nameStart = NameStart(path);
         if (attempt > 0 || error != ERROR_PATH_NOT_FOUND || nameStart == 0)
             return false;
@@ -97,7 +97,7 @@ ZipResult CopyEntry(ZipReader* reader, HANDLE file, const std::atomic<bool>* sto
 // whole and its checksum matches: an entry that cannot be read leaves the
 // old file exactly as it was (and no new one where there was none).
 ZipResult ExtractFileEntry(ZipReader* reader, const ZipEntryInfo& entry, const char* target,
-                           const std::atomic<bool>* stop)
+                           const std::atomic<bool>* stop, FILETIME* writtenTime)
 {
     std::string path = FullTarget(reader, target);
     // A path cut to fit would name another file.
@@ -109,8 +109,14 @@ ZipResult ExtractFileEntry(ZipReader* reader, const ZipEntryInfo& entry, const c
     ZipResult result = CopyEntry(reader, side.Handle(), stop);
     if (result != zipOk)
         return result;
-    SetFileTime(side.Handle(), TimeOrNone(entry.creationTime), TimeOrNone(entry.accessTime),
-                TimeOrNone(entry.modificationTime));
+    // A time of its own even without the entry's, so that the caller knows
+    // what the file was left with.
+    FILETIME modified = entry.modificationTime;
+    if (!TimeOrNone(modified))
+        GetSystemTimeAsFileTime(&modified);
+    SetFileTime(side.Handle(), TimeOrNone(entry.creationTime), TimeOrNone(entry.accessTime), &modified);
+    if (writtenTime)
+        *writtenTime = modified;
     if (!side.Place(true))
         return zipCannotOpenFile;
     // Made writable, so that a failure could remove it.
@@ -121,7 +127,15 @@ ZipResult ExtractFileEntry(ZipReader* reader, const ZipEntryInfo& entry, const c
 
 }  // namespace
 
-ZipResult ZipExtractToFile(ZipHandle* handle, int32_t index, const char* targetPath, const std::atomic<bool>* stop)
+bool IsFolderEntry(const ZipEntryInfo& entry)
+{
+    size_t nameLength = std::strlen(entry.name);
+    return (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) || nameLength == 0 ||
+           IsPathSeparator(entry.name[nameLength - 1]);
+}
+
+ZipResult ZipExtractToFile(ZipHandle* handle, int32_t index, const char* targetPath, const std::atomic<bool>* stop,
+                           FILETIME* writtenTime)
 {
     ZipResult problem = CheckHandle(handle);
     if (problem != zipOk)
@@ -137,10 +151,7 @@ ZipResult ZipExtractToFile(ZipHandle* handle, int32_t index, const char* targetP
         return looked;
     if (!IsSafeEntryName(entry.name))
         return zipUnsafeName;
-    // Java and .NET tools mark no folder attribute; the name says it.
-    size_t nameLength = std::strlen(entry.name);
-    if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) || nameLength == 0 ||
-        IsPathSeparator(entry.name[nameLength - 1]))
+    if (IsFolderEntry(entry))
         return MakeFolderEntry(reader, targetPath);
-    return ExtractFileEntry(reader, entry, targetPath, stop);
+    return ExtractFileEntry(reader, entry, targetPath, stop, writtenTime);
 }

@@ -5,7 +5,9 @@ manager's copy of the status line, which asks nothing of the program),
 against the curl tool fetching the same files plus
 our zip layer unpacking the archive (B, each program timed as it runs, as
 bench_zip.sh does, and by its own timer), all under the same Wine, the disk
-settled before each timed program. Two more runs of A, each of its own, are
+settled before each timed program. Each run of A then presses Install
+again on the same folder with nothing changed: that second install's time
+against the first, and the bytes it fetched. Two more runs of A, each of its own, are
 not timed: in one a probe asks the window itself for its status text every
 10 ms and times its answers; in the other the private pages of the
 Tavrin.exe process are read as Linux counts them (Wine tells another process
@@ -142,7 +144,9 @@ def settle():
 def measure_a(work, files, watch_memory=False, probe=False):
     """(seconds from the click to the final status, slowest answer in ms (0
     unless `probe`), peak private bytes or 0, Tavrin.exe's process seconds,
-    the server's seconds, both during the install)."""
+    the server's seconds, both during the install; then the seconds of a
+    second install on the same folder with nothing changed, and the bytes it
+    fetched)."""
     target = os.path.join(work, "install-a")
     shutil.rmtree(target, ignore_errors=True)
     run = started_into(target)
@@ -157,10 +161,16 @@ def measure_a(work, files, watch_memory=False, probe=False):
         seconds, slowest, text = out.split(" ", 2)
         if text.strip() != "Installation finished (100%)":
             raise RuntimeError("the install ended with: " + text.strip())
+        mark = len(run.log_lines())
+        code, out = run.install(300, ask=probe)
+        again, _, text = out.split(" ", 2)
+        if text.strip() != "Installation finished (100%)":
+            raise RuntimeError("the second install ended with: " + text.strip())
+        fetched = sum(int(n) for n in re.findall(r"Downloading complete ! \((\d+)\)", "\n".join(run.log_lines()[mark:])))
         run.close()
         run.wait_exit(30)
         check_installed(work, target, files)
-        return float(seconds), float(slowest), peak, process, server
+        return float(seconds), float(slowest), peak, process, server, float(again), fetched
     finally:
         run.cleanup()
 
@@ -258,7 +268,7 @@ def main():
         for round_ in range(0, rounds + 1):
             a_runs.append(measure_a(work, files))
             b_runs.append(measure_b(work, curl, extractor, miniunz))
-            (a, slowest, peak, a_process, a_server) = a_runs[-1]
+            (a, slowest, peak, a_process, a_server, again, fetched) = a_runs[-1]
             (fetch, fetch_own, unzip, unzip_own, _, b_process, b_server) = b_runs[-1]
             if round_ == 0:
                 a_runs.pop()
@@ -267,6 +277,8 @@ def main():
                   f"   B {fetch:4.2f} + {unzip:4.2f} = {fetch + unzip:5.2f} s"
                   f" (own timers {fetch_own:4.2f} + {unzip_own:4.2f} = {fetch_own + unzip_own:5.2f} s)"
                   f"   A / B {a / (fetch + unzip):4.2f}")
+            print(f"           again on the same folder: {again:5.2f} s ({again / a * 100:4.1f} % of A),"
+                  f" {fetched} bytes fetched")
             print(f"           process A {a_process:5.2f} s, B {b_process:5.2f} s ({a_process / b_process:4.2f});"
                   f" wineserver A {a_server:5.2f} s, B {b_server:5.2f} s"
                   f" ({a_server / b_server if b_server else 0:4.2f})")
@@ -303,6 +315,9 @@ def main():
     a_least, b_least = min(r[4] for r in a_runs), min(r[6] for r in b_runs)
     print(f"wineserver time, least of each side:       A {a_least:.2f} s, B {b_least:.2f} s"
           f" ({a_least / b_least if b_least else 0:.2f})")
+    again = [r[5] / r[0] * 100 for r in a_runs]
+    print(f"install again, nothing changed, % of A:    {' '.join(f'{r:.1f}' for r in again)}"
+          f"   (goal: under 5 %; bytes fetched {max(r[6] for r in a_runs)} at most, goal: no archive body)")
     print(f"slowest status answer, probed round:       {slowest:6.1f} ms (goal: under 50)")
     print(f"peak private memory of Tavrin.exe:         {peak / 1048576:6.1f} MB (goal: under 64; "
           "a round of its own, sampled every 20 ms)")

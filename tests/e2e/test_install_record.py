@@ -1,0 +1,125 @@
+"""Install again: what Tavrin installed is known, asked about and kept, against
+Debian's nginx (it answers ETag and Last-Modified, and 304)."""
+import os
+import random
+import unittest
+import zipfile
+
+from catalogue_text import checked_items
+from file_trees import archive_entries, files_below, write_files, zip_of
+from harness import MIRROR_PORTS, InstallCase, Mirrors, Nginx, TavrinRun, started
+
+HOST = f"http://127.0.0.1:{MIRROR_PORTS[0]}/"
+
+
+def pack(maps):
+    """The pack's archive, stored so that new bytes of the same length keep its size."""
+    return zip_of({"baseq3/autoexec.cfg": b"seta name Player\n", "baseq3/hud.cfg": b"hud 1\n" * 50,
+                   **{f"baseq3/maps/{name}": data for name, data in maps.items()}}, method=zipfile.ZIP_STORED)
+
+
+@unittest.skipUnless(Nginx.BINARY, "nginx is not installed")
+class InstallAgainTest(InstallCase):
+    def setUp(self):
+        super().setUp()
+        rnd = random.Random(31)
+        self.maps = {"a.bsp": rnd.randbytes(40000), "b.bsp": rnd.randbytes(30000)}
+        self.extra = rnd.randbytes(50000)
+        self.server = Nginx({"files/pack.zip": pack(self.maps), "files/extra.pk3": self.extra})
+        self.addCleanup(self.server.stop)
+        here = self.server.url
+        self.catalogue = checked_items([
+            ("Pack", [("", len(pack(self.maps)), here + "files/pack.zip")]),
+            ("Extra", [("baseq3", len(self.extra), here + "files/extra.pk3")]),
+        ], HOST)
+        self.mirrors = Mirrors(self.catalogue, ("ok", None, None))
+        self.addCleanup(self.mirrors.stop)
+
+    def start_again(self, run):
+        """The same folder in a new instance: the record is all that remembers."""
+        self.assertTrue(run.close(), run.state())
+        self.assertEqual(run.wait_exit(), 0)
+        again = TavrinRun(folder=run.folder)
+        self.addCleanup(again.cleanup)
+        again.start()
+        self.assertTrue(again.wait_unlocked(30), again.state())
+        return again
+
+    def new_requests(self, before):
+        return [(status, path) for _, status, path in self.server.requests()[before:]]
+
+    def log_since(self, run, mark):
+        return run.log_lines()[mark:]
+
+    def test_install_again_asks_restores_keeps_the_players_changes_and_takes_new_bytes(self):
+        own_hud = b"my own hud\n"
+        run = started(self, present={"baseq3/hud.cfg": own_hud}, run=self.run_)
+        self.assertEqual(self.install_status(run), "Installation finished (100%)")
+        installed = files_below(self.target)
+        self.assertEqual(installed[os.path.join("baseq3", "hud.cfg")], b"hud 1\n" * 50)
+        self.assertEqual(installed[os.path.join("~tavrin-backup", "baseq3", "hud.cfg")], own_hud)
+        self.assertIn("~tavrin-record", installed)
+        self.assertIn("Backed up: baseq3\\hud.cfg", run.log_lines())
+
+        # Nothing changed: only questions, each answered "not modified".
+        run = self.start_again(run)
+        asked, mark = len(self.server.requests()), len(run.log_lines())
+        self.assertEqual(self.install_status(run), "Installation finished (100%)")
+        self.assertEqual(self.new_requests(asked), [(304, "/files/pack.zip"), (304, "/files/extra.pk3")])
+        self.assertEqual(self.log_since(run, mark).count("File already installed."), 2, run.state())
+        self.assertEqual(files_below(self.target), installed)
+
+        # The player deletes one entry's file and edits another.
+        maps = os.path.join(self.target, "baseq3", "maps")
+        os.remove(os.path.join(maps, "a.bsp"))
+        write_files(self.target, {"baseq3/autoexec.cfg": b"seta name Changed\n"})
+        asked, mark = len(self.server.requests()), len(run.log_lines())
+        self.assertEqual(self.install_status(run), "Installation finished (100%)")
+        self.assertEqual(self.new_requests(asked), [(200, "/files/pack.zip"), (304, "/files/extra.pk3")])
+        now = files_below(self.target)
+        self.assertEqual(now[os.path.join("baseq3", "maps", "a.bsp")], self.maps["a.bsp"])
+        self.assertEqual(now[os.path.join("baseq3", "autoexec.cfg")], b"seta name Changed\n")
+        self.assertIn("Kept changed file: baseq3\\autoexec.cfg", self.log_since(run, mark))
+
+        # The server's archive changes: same size, new bytes.
+        rnd = random.Random(32)
+        newer = {name: rnd.randbytes(len(data)) for name, data in self.maps.items()}
+        self.assertEqual(len(pack(newer)), len(pack(self.maps)))
+        served = os.path.join(self.server.folder, "www", "files", "pack.zip")
+        write_files(os.path.join(self.server.folder, "www"), {"files/pack.zip": pack(newer)})
+        later = os.stat(served).st_mtime + 10
+        os.utime(served, (later, later))
+        asked = len(self.server.requests())
+        self.assertEqual(self.install_status(run), "Installation finished (100%)")
+        self.assertEqual(self.new_requests(asked), [(200, "/files/pack.zip"), (304, "/files/extra.pk3")])
+        now = files_below(self.target)
+        for name, data in newer.items():
+            self.assertEqual(now[os.path.join("baseq3", "maps", name)], data, name)
+        self.assertEqual(now[os.path.join("baseq3", "autoexec.cfg")], b"seta name Changed\n")
+        # The player's own hud was kept once, and stays kept.
+        self.assertEqual(now[os.path.join("~tavrin-backup", "baseq3", "hud.cfg")], own_hud)
+
+    def test_a_damaged_record_installs_as_the_first_time_and_deletes_nothing(self):
+        run = started(self, run=self.run_)
+        self.assertEqual(self.install_status(run), "Installation finished (100%)")
+        write_files(self.target, {"~tavrin-record": b"Tavrin install record 1\nfolder\tsomewhere else\n"})
+        run = self.start_again(run)
+        asked, mark = len(self.server.requests()), len(run.log_lines())
+        self.assertEqual(self.install_status(run), "Installation finished (100%)")
+        # Nothing is assumed installed: the archive comes again, and what its
+        # entries replace is kept in the backup. The loose file is there with
+        # its size, as before any record.
+        self.assertEqual(self.new_requests(asked), [(200, "/files/pack.zip")])
+        log = self.log_since(run, mark)
+        self.assertTrue(any(line.startswith("Install record not used") for line in log), log)
+        self.assertIn("File already downloaded.", log)
+        backup = files_below(os.path.join(self.target, "~tavrin-backup"))
+        self.assertEqual(backup[os.path.join("baseq3", "autoexec.cfg")], b"seta name Player\n")
+        # The fresh record is believed by the next run.
+        asked = len(self.server.requests())
+        self.assertEqual(self.install_status(run), "Installation finished (100%)")
+        self.assertEqual(self.new_requests(asked), [(304, "/files/pack.zip")])
+
+
+if __name__ == "__main__":
+    unittest.main()
