@@ -6,19 +6,28 @@ import os
 import zipfile
 
 
-def paths_below(root, folders=False):
+# What the program keeps of its own at the top of an installation folder:
+# its install record and the backup of the player's files it replaced.
+OWN_NAMES = ("~tavrin-record", "~tavrin-backup")
+
+
+def paths_below(root, folders=False, own=False):
     """The paths of the files below `root`, relative to it; with `folders`,
-    of the folders as well."""
+    of the folders as well. The program's own record and backup are left
+    out unless `own`."""
     found = []
     for top, subfolders, names in os.walk(root):
         for name in names + (subfolders if folders else []):
-            found.append(os.path.relpath(os.path.join(top, name), root).replace(os.sep, "/"))
+            path = os.path.relpath(os.path.join(top, name), root).replace(os.sep, "/")
+            if own or path.split("/")[0] not in OWN_NAMES:
+                found.append(path)
     return found
 
 
-def files_below(root):
-    """{path relative to `root`: bytes} of every file below it."""
-    return {path: read(os.path.join(root, path)) for path in paths_below(root)}
+def files_below(root, own=False):
+    """{path relative to `root`: bytes} of every file below it (the
+    program's own record and backup only with `own`)."""
+    return {path: read(os.path.join(root, path)) for path in paths_below(root, own=own)}
 
 
 def write_files(root, files):

@@ -55,7 +55,7 @@ class InstallAgainTest(InstallCase):
         own_hud = b"my own hud\n"
         run = started(self, present={"baseq3/hud.cfg": own_hud}, run=self.run_)
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
-        installed = files_below(self.target)
+        installed = files_below(self.target, own=True)
         self.assertEqual(installed[os.path.join("baseq3", "hud.cfg")], b"hud 1\n" * 50)
         self.assertEqual(installed[os.path.join("~tavrin-backup", "baseq3", "hud.cfg")], own_hud)
         self.assertIn("~tavrin-record", installed)
@@ -67,7 +67,7 @@ class InstallAgainTest(InstallCase):
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
         self.assertEqual(self.new_requests(asked), [(304, "/files/pack.zip"), (304, "/files/extra.pk3")])
         self.assertEqual(self.log_since(run, mark).count("File already installed."), 2, run.state())
-        self.assertEqual(files_below(self.target), installed)
+        self.assertEqual(files_below(self.target, own=True), installed)
 
         # The player deletes one entry's file and edits another.
         maps = os.path.join(self.target, "baseq3", "maps")
@@ -92,7 +92,7 @@ class InstallAgainTest(InstallCase):
         asked = len(self.server.requests())
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
         self.assertEqual(self.new_requests(asked), [(200, "/files/pack.zip"), (304, "/files/extra.pk3")])
-        now = files_below(self.target)
+        now = files_below(self.target, own=True)
         for name, data in newer.items():
             self.assertEqual(now[os.path.join("baseq3", "maps", name)], data, name)
         self.assertEqual(now[os.path.join("baseq3", "autoexec.cfg")], b"seta name Changed\n")
