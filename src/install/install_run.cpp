@@ -105,7 +105,20 @@ bool PlaceLooseFile(CInstallRun& run, const std::string& itemName, const Planned
     std::optional<std::array<uint8_t, 32>> digest;
     if (CFileHandle staged = OpenForReading(fetch.side.Path(), ReadPattern::straightThrough))
         digest = Sha256OfFile(staged.get());
-    if (!record.MayReplace(relative, StateOfFile(file.target))) {
+    std::optional<FileState> now = StateOfFile(file.target);
+    auto holdsSame = [&fetch, &now, &digest](const std::string& path) {
+        CFileHandle there = OpenForReading(path, ReadPattern::straightThrough);
+        return digest && there && now->size == FileSizeOf(fetch.side.Path()).value_or(~0ull) &&
+               Sha256OfFile(there.get()) == digest;
+    };
+    if (!record.MayReplace(relative, now, holdsSame)) {
+        // The player's version stays, and stays the player's.
+        if (const RecordedFile* before = record.Of(itemName, file)) {
+            RecordedFile kept = *before;
+            for (WrittenFile& written : kept.written)
+                written.kept = written.kept || _stricmp(written.path.c_str(), relative.c_str()) == 0;
+            record.Save(std::move(kept));
+        }
         fetch.side.Discard();
         return true;
     }

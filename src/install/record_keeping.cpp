@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <windows.h>
 
+#include <zlib.h>
+
 #include "core/log.h"
 #include "record/backup_folder.h"
 #include "zip/zip.h"
@@ -38,6 +40,22 @@ std::vector<const std::string*> ItemOfEach(const InstallPlan& plan)
 }
 
 }  // namespace
+
+std::optional<uint32_t> Crc32OfFile(const std::string& path)
+{
+    CFileHandle file = OpenForReading(path, ReadPattern::straightThrough);
+    if (!file)
+        return std::nullopt;
+    std::vector<unsigned char> piece(1 << 16);
+    uLong crc = crc32(0, Z_NULL, 0);
+    for (DWORD got = 0;;) {
+        if (!ReadFile(file.get(), piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr))
+            return std::nullopt;
+        if (got == 0)
+            return static_cast<uint32_t>(crc);
+        crc = crc32(crc, piece.data(), got);
+    }
+}
 
 std::string RecordedPathOf(const PlannedFile& file)
 {
@@ -90,7 +108,8 @@ bool CRunRecord::IsInstalledNow(const std::string& item, const PlannedFile& file
     return recorded && IsInstalled(listing, *recorded, file.declaredSize);
 }
 
-bool CRunRecord::MayReplace(const std::string& relative, const std::optional<FileState>& now)
+bool CRunRecord::MayReplace(const std::string& relative, const std::optional<FileState>& now,
+                            const std::function<bool(const std::string&)>& holdsSame)
 {
     if (!now)
         return true;
@@ -101,12 +120,19 @@ bool CRunRecord::MayReplace(const std::string& relative, const std::optional<Fil
         theLog.WriteFormatted("Kept changed file: %s", relative.c_str());
         return false;
     }
+    if (holdsSame(FullPath(relative)))
+        return true;
     if (BackUpFile(installPath, relative)) {
         theLog.WriteFormatted("Backed up: %s", relative.c_str());
         return true;
     }
     theLog.WriteFormatted("Can't back up %s: it is kept", relative.c_str());
     return false;
+}
+
+std::string CRunRecord::FullPath(const std::string& relative) const
+{
+    return installPath.empty() ? relative : installPath + "\\" + relative;
 }
 
 void CRunRecord::Save(RecordedFile file)
@@ -134,8 +160,7 @@ void CArchiveKeeper::NoteFolders(const std::string& relative, bool isFolder)
     for (size_t at = chain.find('\\');; at = chain.find('\\', at + 1)) {
         std::string folder = at == std::string::npos ? chain : chain.substr(0, at);
         if (foldersThere.insert(LowerKey(folder)).second) {
-            std::string full = run.installPath.empty() ? folder : run.installPath + "\\" + folder;
-            DWORD attributes = GetFileAttributesA(full.c_str());
+            DWORD attributes = GetFileAttributesA(run.FullPath(folder).c_str());
             if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
                 made.push_back(folder);
         }
@@ -154,7 +179,12 @@ bool CArchiveKeeper::MayWrite(const ZipEntryInfo& entry)
     if (isFolder)
         return true;
     std::optional<FileState> now = listing.StateOf(relative);
-    if (run.MayReplace(relative, now))
+    uint32_t size = static_cast<uint32_t>(entry.uncompressedSize);
+    uint32_t crc = entry.crc32;
+    auto holdsSame = [&now, size, crc](const std::string& path) {
+        return now->size == size && Crc32OfFile(path) == crc;
+    };
+    if (run.MayReplace(relative, now, holdsSame))
         return true;
     if (const WrittenFile* mine = run.record.FindWritten(relative)) {
         WrittenFile kept = *mine;

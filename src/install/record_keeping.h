@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,10 +30,16 @@ public:
     // Before a download or an entry takes the place of the file at
     // `relative` (what is there now: `now`): false leaves it as it is, for
     // a file Tavrin wrote that the player changed since; a file that Tavrin
-    // did not write is first moved into the backup. The log says which.
-    bool MayReplace(const std::string& relative, const std::optional<FileState>& now);
+    // did not write is first moved into the backup, unless it holds the
+    // very bytes that replace it (`holdsSame` asks, given its full path):
+    // a run killed before it could record what it wrote leaves such files.
+    // The log says which.
+    bool MayReplace(const std::string& relative, const std::optional<FileState>& now,
+                    const std::function<bool(const std::string&)>& holdsSame);
     // Puts `file` into the record and writes the record.
     void Save(RecordedFile file);
+    // `relative` below the installation folder.
+    std::string FullPath(const std::string& relative) const;
 
     const std::string installPath;
     CInstallRecord record;
@@ -44,6 +51,8 @@ private:
 // The path of a planned file below the installation folder, as the record
 // keeps it.
 std::string RecordedPathOf(const PlannedFile& file);
+// The CRC-32 of the file at `path`; nothing when it cannot be read.
+std::optional<uint32_t> Crc32OfFile(const std::string& path);
 // What is at `path` now; nothing when no file is there.
 std::optional<FileState> StateOfFile(const std::string& path);
 

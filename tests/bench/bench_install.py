@@ -83,23 +83,6 @@ class MemoryWatch:
         return self.peak
 
 
-def windows_process_pid(run):
-    """The Linux pid of the Wine process that runs Tavrin.exe."""
-    for _ in range(100):
-        for entry in os.listdir("/proc"):
-            if entry.isdigit():
-                try:
-                    with open(f"/proc/{entry}/cmdline", "rb") as handle:
-                        command = handle.read()
-                except OSError:
-                    continue
-                # Wine names the program by its Windows path; its folder is unique.
-                if b"Tavrin.exe" in command and os.path.basename(run.folder).encode() in command:
-                    return int(entry)
-        time.sleep(0.1)
-    return None
-
-
 def cpu_seconds(pid):
     """User and system time a Linux process has spent so far."""
     with open(f"/proc/{pid}/stat") as handle:
@@ -151,7 +134,7 @@ def measure_a(work, files, watch_memory=False, probe=False):
     shutil.rmtree(target, ignore_errors=True)
     run = started_into(target)
     try:
-        pid = windows_process_pid(run)
+        pid = run.linux_pid()
         watch = MemoryWatch(pid) if watch_memory else None
         settle()
         process, server = cpu_seconds(pid), wineserver_cpu_seconds()

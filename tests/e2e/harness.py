@@ -241,6 +241,31 @@ class TavrinRun:
         code, _ = self.driver("close", title=title)
         return code == 0
 
+    def linux_pid(self):
+        """The Linux pid of the Wine process that runs this Tavrin.exe; None
+        when it cannot be found."""
+        for _ in range(100):
+            for entry in os.listdir("/proc"):
+                if entry.isdigit():
+                    try:
+                        with open(f"/proc/{entry}/cmdline", "rb") as handle:
+                            command = handle.read()
+                    except OSError:
+                        continue
+                    # Wine names the program by its Windows path; its folder is unique.
+                    if b"Tavrin.exe" in command and os.path.basename(self.folder).encode() in command:
+                        return int(entry)
+            time.sleep(0.1)
+        return None
+
+    def kill(self):
+        """Ends the program at once, as a crash or the task manager would:
+        nothing of it runs after this."""
+        pid = self.linux_pid()
+        if pid:
+            os.kill(pid, 9)
+        self.wait_exit(30)
+
     def wait_exit(self, seconds=30):
         try:
             return self.process.wait(timeout=seconds)

@@ -2,6 +2,7 @@
 Debian's nginx (it answers ETag and Last-Modified, and 304)."""
 import os
 import random
+import time
 import unittest
 import zipfile
 
@@ -119,6 +120,41 @@ class InstallAgainTest(InstallCase):
         asked = len(self.server.requests())
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
         self.assertEqual(self.new_requests(asked), [(304, "/files/pack.zip")])
+
+
+@unittest.skipUnless(Nginx.BINARY, "nginx is not installed")
+class KillTest(InstallCase):
+    def test_a_kill_while_unpacking_leaves_nothing_the_next_run_trusts_wrongly(self):
+        rnd = random.Random(33)
+        entries = {f"baseq3/maps/m{i:03}.bsp": rnd.randbytes(30000) for i in range(400)}
+        archive = zip_of(entries, method=zipfile.ZIP_STORED)
+        own = b"the player's own map\n"
+        server = Nginx({"files/maps.zip": archive})
+        self.addCleanup(server.stop)
+        mirrors = Mirrors(checked_items([("Maps", [("", len(archive), server.url + "files/maps.zip")])], HOST))
+        self.addCleanup(mirrors.stop)
+        run = started(self, present={"baseq3/maps/m399.bsp": own}, run=self.run_)
+        self.assertEqual(run.driver("click", "3. Install")[0], 0)
+        deadline = time.monotonic() + 60
+        while not any(line.startswith("Status: ") for line in run.log_lines()):
+            self.assertLess(time.monotonic(), deadline, run.state())
+            time.sleep(0.02)
+        time.sleep(0.2)
+        run.kill()
+
+        again = TavrinRun(folder=run.folder)
+        self.addCleanup(again.cleanup)
+        again.start()
+        self.assertTrue(again.wait_unlocked(30), again.state())
+        self.assertEqual(self.install_status(again), "Installation finished (100%)")
+        installed = files_below(self.target, own=True)
+        for name, data in entries.items():
+            self.assertEqual(installed[name], data, name)
+        # What the killed run wrote is not taken for the player's; the
+        # player's own map is kept, once.
+        self.assertEqual({name: data for name, data in installed.items() if name.startswith("~tavrin-backup/")},
+                         {"~tavrin-backup/baseq3/maps/m399.bsp": own})
+        self.assertEqual(set(installed) - set(entries), {"~tavrin-record", "~tavrin-backup/baseq3/maps/m399.bsp"})
 
 
 if __name__ == "__main__":
