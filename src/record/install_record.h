@@ -63,6 +63,9 @@ std::string InstallRecordPath(const std::string& installPath);
 std::string FullFolderPath(const std::string& installPath);
 // A relative path as the record keeps it: "\" between parts.
 std::string RecordedPath(const std::string& relativePath);
+// A path as Windows compares names: as recorded, and lower-cased as the
+// ANSI code page lowers it, so that two spellings of one file match.
+std::string PathKey(const std::string& path);
 
 // The text of the record, and back. ParseInstallRecord is false, and
 // `record` untouched, for a text that is not a whole record.
