@@ -28,17 +28,7 @@ std::string Escaped(const std::string& field)
     return text;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
+// Only the four escapes that Escaped writes: one record has one text.
 bool Unescaped(const std::string& text, std::string& field)
 {
     field.clear();
@@ -51,20 +41,27 @@ bool Unescaped(const std::string& text, std::string& field)
             field += c;
             continue;
         }
-        int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
-        int low = high < 0 ? -1 : HexDigit(text[i + 2]);
-        if (low < 0)
+        std::string escape = text.substr(i, 3);
+        if (escape == "%25")
+            field += '%';
+        else if (escape == "%09")
+            field += '\t';
+        else if (escape == "%0D")
+            field += '\r';
+        else if (escape == "%0A")
+            field += '\n';
+        else
             return false;
-        field += static_cast<char>(high * 16 + low);
         i += 2;
     }
     return true;
 }
 
-// Decimal digits only, no sign, no blanks, within `limit`.
+// Decimal digits only, as written: no sign, no blanks, no leading zero,
+// within `limit`.
 bool ParsedNumber(const std::string& text, uint64_t limit, uint64_t& number)
 {
-    if (text.empty() || text.size() > 20)
+    if (text.empty() || text.size() > 20 || (text[0] == '0' && text.size() > 1))
         return false;
     number = 0;
     for (char c : text) {
@@ -91,7 +88,7 @@ bool ParsedDeclaredSize(const std::string& text, int32_t& size)
     bool negative = !text.empty() && text[0] == '-';
     uint64_t magnitude = 0;
     uint64_t limit = negative ? uint64_t{1} << 31 : static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-    if (!ParsedNumber(negative ? text.substr(1) : text, limit, magnitude))
+    if (!ParsedNumber(negative ? text.substr(1) : text, limit, magnitude) || (negative && magnitude == 0))
         return false;
     size = negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude)) : static_cast<int32_t>(magnitude);
     return true;
@@ -186,7 +183,8 @@ bool ParseInstallRecord(const std::string& text, CInstallRecord& record)
             if (!ParsedFileLine(fields, file))
                 return false;
             parsed.files.push_back(std::move(file));
-        } else if (kind == "wrote" && !parsed.files.empty()) {
+        } else if (kind == "wrote" && !parsed.files.empty() && parsed.files.back().madeFolders.empty()) {
+            // Its file record's "wrote" lines come before its "made" lines.
             WrittenFile written;
             if (!ParsedWroteLine(fields, written))
                 return false;

@@ -118,8 +118,13 @@ TEST(InstallRecordText, RefusesWhatIsNoWholeRecord)
         {"field too many", replaced("made\tbaseq3\n", "made\tbaseq3\tx\n")},
         {"bad escape", replaced("%25", "%2")},
         {"escape not hex", replaced("%25", "%G5")},
+        {"escape of a plain byte", replaced("%25", "%41")},
+        {"escape in lower case", replaced("%0D%0A", "%0d%0a")},
+        {"number with a leading zero", replaced("\t123456789\t", "\t0123456789\t")},
+        {"minus zero", replaced("\t123456789\t", "\t-0\t")},
         {"wrote before any file", replaced("folder\tC:\\Games\\Quake III Arena\n",
                                            "folder\tC:\\Games\\Quake III Arena\nwrote\ta\t1\t1\t\t0\n")},
+        {"wrote after made", replaced("made\tbaseq3\n", "made\tbaseq3\nwrote\ta\t1\t1\t\t0\n")},
         {"path out of the folder", replaced("baseq3\\readme", "..\\..\\readme")},
         {"absolute path", replaced("made\tbaseq3\n", "made\tC:\\Windows\n")},
         {"empty path", replaced("made\tbaseq3\n", "made\t\n")},
@@ -131,9 +136,8 @@ TEST(InstallRecordText, RefusesWhatIsNoWholeRecord)
         EXPECT_EQ(record.folder, "untouched") << c.what;
         EXPECT_EQ(record.files.size(), 3u) << c.what;
     }
-    // The smallest changes that keep it a record are read.
+    // The smallest declared size is read.
     CInstallRecord record;
-    EXPECT_TRUE(ParseInstallRecord(replaced("%25", "%2a"), record));
     EXPECT_TRUE(ParseInstallRecord(replaced("\t123456789\t", "\t-2147483648\t"), record));
     EXPECT_EQ(record.files[0].declaredSize, INT32_MIN);
 }
