@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string Below(const std::string& installPath, const std::string& relativePath)
-{
-    return installPath.empty() ? relativePath : installPath + "\\" + relativePath;
-}
-
 // Deletes the file at `path`, a read-only one too; it keeps its attributes
 // when it could not be deleted.
 bool DeleteTheFile(const std::string& path)
@@ -114,7 +109,7 @@ RemoveReport RemoveItem(const std::string& installPath, const std::string& item,
                 continue;
             }
             if (change == FileChange::asWritten) {
-                if (!DeleteTheFile(Below(installPath, path))) {
+                if (!DeleteTheFile(PathBelow(installPath, path))) {
                     theLog.WriteFormatted("Could not remove: %s", path.c_str());
                     ++report.kept;
                     ++at;
@@ -139,7 +134,7 @@ RemoveReport RemoveItem(const std::string& installPath, const std::string& item,
         return report;
 
     for (const std::string& folder : MadeFoldersOf(record, item)) {
-        if (RemoveDirectoryA(Below(installPath, folder).c_str()))
+        if (RemoveDirectoryA(PathBelow(installPath, folder).c_str()))
             theLog.WriteFormatted("Removed folder: %s", folder.c_str());
     }
     record.DropItem(item);

@@ -11,11 +11,6 @@ constexpr char kBackupName[] = "~tavrin-backup";
 // Backups of one path beyond this many are refused rather than searched for.
 constexpr int kMaxBackups = 100;
 
-std::string Below(const std::string& installPath, const std::string& relativePath)
-{
-    return installPath.empty() ? relativePath : installPath + "\\" + relativePath;
-}
-
 // The n-th backup of a path: the first under its own name, the later ones
 // beside it as "name.2", "name.3"...
 std::string BackupName(const std::string& first, int number)
@@ -41,8 +36,9 @@ int NewestBackup(const std::string& first)
 
 bool BackUpFile(const std::string& installPath, const std::string& relativePath)
 {
-    const std::string root = Below(installPath, kBackupName);
-    if (!MakeFolder(root))
+    const std::string source = PathBelow(installPath, relativePath);
+    const std::string root = PathBelow(installPath, kBackupName);
+    if (!IsThere(source) || !MakeFolder(root))
         return false;
     DWORD attributes = GetFileAttributesA(root.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_HIDDEN))
@@ -53,17 +49,17 @@ bool BackUpFile(const std::string& installPath, const std::string& relativePath)
     int number = NewestBackup(first) + 1;
     if (number > kMaxBackups)
         return false;
-    return MoveFileExA(Below(installPath, relativePath).c_str(), BackupName(first, number).c_str(), 0) != 0;
+    return MoveFileExA(source.c_str(), BackupName(first, number).c_str(), 0) != 0;
 }
 
 bool RestoreBackup(const std::string& installPath, const std::string& relativePath)
 {
-    const std::string root = Below(installPath, kBackupName);
+    const std::string root = PathBelow(installPath, kBackupName);
     const std::string recorded = RecordedPath(relativePath);
     const std::string first = root + "\\" + recorded;
     // The newest one: the backup of the install that came last.
     int number = NewestBackup(first);
-    const std::string target = Below(installPath, recorded);
+    const std::string target = PathBelow(installPath, recorded);
     if (number == 0 || IsThere(target))
         return false;
     size_t nameStart = NameStart(target);

@@ -14,8 +14,7 @@ std::optional<FileState> CFolderListing::StateOf(const std::string& relativePath
     auto listed = folders.find(folder);
     if (listed == folders.end()) {
         listed = folders.emplace(folder, std::map<std::string, FileState>()).first;
-        std::string pattern = installPath.empty() ? "" : installPath + "\\";
-        pattern += folder.empty() ? "*" : folder + "\\*";
+        std::string pattern = PathBelow(installPath, folder.empty() ? "*" : folder + "\\*");
         WIN32_FIND_DATAA data;
         HANDLE search = FindFirstFileExA(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                          FIND_FIRST_EX_LARGE_FETCH);

@@ -59,6 +59,8 @@ public:
 
 // Where the record of `installPath` lies ("" for the current folder).
 std::string InstallRecordPath(const std::string& installPath);
+// Where `relativePath` lies below `installPath` ("" for the current folder).
+std::string PathBelow(const std::string& installPath, const std::string& relativePath);
 // `installPath` as a full path, as the record names its folder.
 std::string FullFolderPath(const std::string& installPath);
 // A relative path as the record keeps it: "\" between parts.

@@ -38,9 +38,14 @@ ReadResult ReadRecordText(const std::string& path, std::string& text)
 
 std::string InstallRecordPath(const std::string& installPath)
 {
+    return PathBelow(installPath, kRecordName);
+}
+
+std::string PathBelow(const std::string& installPath, const std::string& relativePath)
+{
     if (installPath.empty() || IsPathSeparator(installPath.back()))
-        return installPath + kRecordName;
-    return installPath + "\\" + kRecordName;
+        return installPath + relativePath;
+    return installPath + "\\" + relativePath;
 }
 
 std::string FullFolderPath(const std::string& installPath)
