@@ -124,9 +124,11 @@ RemoveReport RemoveItem(const std::string& installPath, const std::string& item,
             RecordedFile& file = record.files[index];
             file.written.erase(file.written.begin() + static_cast<std::ptrdiff_t>(at));
             file.whole = false;
-            if (!WriteInstallRecord(record, installPath))
+            bool recorded = WriteInstallRecord(record, installPath);
+            if (!recorded)
                 theLog.WriteLine("Could not write the install record");
-            if (!again && RestoreBackup(installPath, path))
+            // Where the record still names the path, the backup waits.
+            if (recorded && !again && RestoreBackup(installPath, path))
                 theLog.WriteFormatted("Restored from backup: %s", path.c_str());
         }
     }
