@@ -17,6 +17,8 @@ struct RemoveReport {
     size_t removed = 0;  // files taken away
     size_t kept = 0;     // files left: the player changed them, or another item installed them too
     bool stopped = false;
+    // Why the record could not be read, when it could not: nothing was removed.
+    std::string problem;
 };
 
 // Body of a remove thread: takes away the files the record of `installPath`

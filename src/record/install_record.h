@@ -59,10 +59,15 @@ public:
 
 // Where the record of `installPath` lies ("" for the current folder).
 std::string InstallRecordPath(const std::string& installPath);
+// Where `relativePath` lies below `installPath` ("" for the current folder).
+std::string PathBelow(const std::string& installPath, const std::string& relativePath);
 // `installPath` as a full path, as the record names its folder.
 std::string FullFolderPath(const std::string& installPath);
 // A relative path as the record keeps it: "\" between parts.
 std::string RecordedPath(const std::string& relativePath);
+// A path as Windows compares names: as recorded, and lower-cased as the
+// ANSI code page lowers it, so that two spellings of one file match.
+std::string PathKey(const std::string& path);
 
 // The text of the record, and back. ParseInstallRecord is false, and
 // `record` untouched, for a text that is not a whole record.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/file_digest.h"
 #include "core/file_system.h"
 #include "core/scoped_win.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr ULONG kCoordinateBytes = 32;
 constexpr ULONG kDigestBytes = 32;
-// The file is hashed a piece at a time: a release is never held whole.
-constexpr DWORD kPieceBytes = 64 * 1024;
 
 using Coordinates = std::array<BYTE, 2 * kCoordinateBytes>;
 
@@ -89,33 +88,6 @@ std::optional<Coordinates> RawSignature(const std::string& der)
     return raw;
 }
 
-std::optional<std::array<BYTE, kDigestBytes>> FileDigest(HANDLE file)
-{
-    CAlgorithmHandle sha256 = OpenAlgorithm(BCRYPT_SHA256_ALGORITHM);
-    BCRYPT_HASH_HANDLE hashHandle = nullptr;
-    if (!sha256 || !BCRYPT_SUCCESS(BCryptCreateHash(sha256.get(), &hashHandle, nullptr, 0, nullptr, 0, 0)))
-        return std::nullopt;
-    CHashHandle hash(hashHandle);
-    // From the first byte, whatever was read through the handle before.
-    LARGE_INTEGER start = {};
-    if (!file || !SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
-        return std::nullopt;
-    std::vector<BYTE> piece(kPieceBytes);
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file, piece.data(), kPieceBytes, &got, nullptr))
-            return std::nullopt;
-        if (got == 0)
-            break;
-        if (!BCRYPT_SUCCESS(BCryptHashData(hash.get(), piece.data(), got, 0)))
-            return std::nullopt;
-    }
-    std::array<BYTE, kDigestBytes> digest;
-    if (!BCRYPT_SUCCESS(BCryptFinishHash(hash.get(), digest.data(), kDigestBytes, 0)))
-        return std::nullopt;
-    return digest;
-}
-
 }  // namespace
 
 bool SignatureMatches(const CFileHandle& file, const std::string& signature, const std::string& publicKeyPem)
@@ -124,7 +96,7 @@ bool SignatureMatches(const CFileHandle& file, const std::string& signature, con
     std::optional<Coordinates> raw = RawSignature(signature);
     if (!point || !raw)
         return false;
-    std::optional<std::array<BYTE, kDigestBytes>> digest = FileDigest(file.get());
+    std::optional<std::array<uint8_t, kDigestBytes>> digest = Sha256OfFile(file.get());
     CAlgorithmHandle ecdsa = OpenAlgorithm(BCRYPT_ECDSA_P256_ALGORITHM);
     if (!digest || !ecdsa)
         return false;

@@ -1,0 +1,56 @@
+#include "core/file_digest.h"
+
+#include <windows.h>
+#include <bcrypt.h>
+
+#include <vector>
+
+#include "core/scoped_win.h"
+
+namespace {
+
+// The file is hashed a piece at a time: a large file is never held whole.
+constexpr DWORD kPieceBytes = 64 * 1024;
+
+}  // namespace
+
+std::optional<std::array<uint8_t, 32>> Sha256OfFile(void* handle)
+{
+    BCRYPT_ALG_HANDLE algorithm = nullptr;
+    if (!handle || !BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0)))
+        return std::nullopt;
+    CAlgorithmHandle sha256(algorithm);
+    BCRYPT_HASH_HANDLE hashHandle = nullptr;
+    if (!BCRYPT_SUCCESS(BCryptCreateHash(sha256.get(), &hashHandle, nullptr, 0, nullptr, 0, 0)))
+        return std::nullopt;
+    CHashHandle hash(hashHandle);
+    LARGE_INTEGER start = {};
+    if (!SetFilePointerEx(handle, start, nullptr, FILE_BEGIN))
+        return std::nullopt;
+    std::vector<BYTE> piece(kPieceBytes);
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(handle, piece.data(), kPieceBytes, &got, nullptr))
+            return std::nullopt;
+        if (got == 0)
+            break;
+        if (!BCRYPT_SUCCESS(BCryptHashData(hash.get(), piece.data(), got, 0)))
+            return std::nullopt;
+    }
+    std::array<uint8_t, 32> digest;
+    if (!BCRYPT_SUCCESS(BCryptFinishHash(hash.get(), digest.data(), static_cast<ULONG>(digest.size()), 0)))
+        return std::nullopt;
+    return digest;
+}
+
+std::string HexOf(const uint8_t* bytes, size_t count)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(2 * count);
+    for (size_t i = 0; i < count; ++i) {
+        hex += digits[bytes[i] >> 4];
+        hex += digits[bytes[i] & 0x0F];
+    }
+    return hex;
+}
