@@ -16,14 +16,6 @@ uint64_t TimeNumber(const FILETIME& time)
     return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
-// A path as Windows compares names.
-std::string LowerKey(std::string path)
-{
-    if (!path.empty())
-        CharLowerBuffA(&path[0], static_cast<DWORD>(path.size()));
-    return path;
-}
-
 std::string Joined(const std::string& folder, const std::string& name)
 {
     return RecordedPath(folder.empty() ? name : folder + "\\" + name);
@@ -80,6 +72,31 @@ CRunRecord::CRunRecord(std::string path) : installPath(std::move(path))
     record = ReadInstallRecord(installPath, &problem);
     if (!problem.empty())
         theLog.WriteFormatted("Install record not used (%s): it is written afresh.", problem.c_str());
+    for (const RecordedFile& file : record.files)
+        Index(file, true);
+}
+
+void CRunRecord::Index(const RecordedFile& file, bool add)
+{
+    for (const WrittenFile& one : file.written) {
+        std::string key = PathKey(one.path);
+        if (add) {
+            written.emplace(key, one);
+            continue;
+        }
+        auto [first, last] = written.equal_range(key);
+        for (auto at = first; at != last; ++at)
+            if (at->second.size == one.size && at->second.time == one.time && at->second.check == one.check) {
+                written.erase(at);
+                break;
+            }
+    }
+}
+
+const WrittenFile* CRunRecord::FindWritten(const std::string& relative) const
+{
+    auto found = written.find(PathKey(relative));
+    return found == written.end() ? nullptr : &found->second;
 }
 
 std::vector<KnownFile> CRunRecord::Survey(const InstallPlan& plan)
@@ -113,14 +130,14 @@ bool CRunRecord::MayReplace(const std::string& relative, const std::optional<Fil
 {
     if (!now)
         return true;
-    if (const WrittenFile* mine = record.FindWritten(relative)) {
+    if (const WrittenFile* mine = FindWritten(relative)) {
         if (!mine->kept && mine->size == now->size && mine->time == now->time)
             return true;
         // The player's own version now: installed files never win over it.
         theLog.WriteFormatted("Kept changed file: %s", relative.c_str());
         return false;
     }
-    if (holdsSame(FullPath(relative)))
+    if (holdsSame(PathBelow(installPath, relative)))
         return true;
     if (BackUpFile(installPath, relative)) {
         theLog.WriteFormatted("Backed up: %s", relative.c_str());
@@ -130,13 +147,11 @@ bool CRunRecord::MayReplace(const std::string& relative, const std::optional<Fil
     return false;
 }
 
-std::string CRunRecord::FullPath(const std::string& relative) const
-{
-    return installPath.empty() ? relative : installPath + "\\" + relative;
-}
-
 void CRunRecord::Save(RecordedFile file)
 {
+    if (const RecordedFile* before = record.Find(file.item, file.recordFolder, file.fileName))
+        Index(*before, false);
+    Index(file, true);
     record.Put(std::move(file));
     if (WriteInstallRecord(record, installPath) || writeFailed)
         return;
@@ -159,8 +174,8 @@ void CArchiveKeeper::NoteFolders(const std::string& relative, bool isFolder)
     std::string chain = relative.substr(0, end);
     for (size_t at = chain.find('\\');; at = chain.find('\\', at + 1)) {
         std::string folder = at == std::string::npos ? chain : chain.substr(0, at);
-        if (foldersThere.insert(LowerKey(folder)).second) {
-            DWORD attributes = GetFileAttributesA(run.FullPath(folder).c_str());
+        if (foldersThere.insert(PathKey(folder)).second) {
+            DWORD attributes = GetFileAttributesA(PathBelow(run.installPath, folder).c_str());
             if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
                 made.push_back(folder);
         }
@@ -186,7 +201,7 @@ bool CArchiveKeeper::MayWrite(const ZipEntryInfo& entry)
     };
     if (run.MayReplace(relative, now, holdsSame))
         return true;
-    if (const WrittenFile* mine = run.record.FindWritten(relative)) {
+    if (const WrittenFile* mine = run.FindWritten(relative)) {
         WrittenFile kept = *mine;
         kept.kept = true;
         written.push_back(kept);
@@ -214,17 +229,17 @@ RecordedFile CArchiveKeeper::Result(RecordedFile base)
         return base;
     std::set<std::string> folders;
     for (const std::string& folder : made)
-        folders.insert(LowerKey(folder));
+        folders.insert(PathKey(folder));
     for (const std::string& folder : before->madeFolders)
-        if (folders.insert(LowerKey(folder)).second)
+        if (folders.insert(PathKey(folder)).second)
             base.madeFolders.push_back(folder);
     // What the earlier version wrote and this one did not is still Tavrin's
     // while it is as written: Remove takes it.
     std::set<std::string> rewritten;
     for (const WrittenFile& now : written)
-        rewritten.insert(LowerKey(now.path));
+        rewritten.insert(PathKey(now.path));
     for (const WrittenFile& old : before->written)
-        if (!rewritten.count(LowerKey(old.path)) && ChangeOf(listing, old) == FileChange::asWritten)
+        if (!rewritten.count(PathKey(old.path)) && ChangeOf(listing, old) == FileChange::asWritten)
             base.written.push_back(old);
     return base;
 }

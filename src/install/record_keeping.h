@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,13 +39,21 @@ public:
                     const std::function<bool(const std::string&)>& holdsSame);
     // Puts `file` into the record and writes the record.
     void Save(RecordedFile file);
-    // `relative` below the installation folder.
-    std::string FullPath(const std::string& relative) const;
+    // What a file record wrote at `relative`, as the record says; null
+    // when no file record wrote there.
+    const WrittenFile* FindWritten(const std::string& relative) const;
+
+    const CInstallRecord& Record() const { return record; }
 
     const std::string installPath;
-    CInstallRecord record;
 
 private:
+    void Index(const RecordedFile& file, bool add);
+
+    CInstallRecord record;
+    // Every written file by its path's key: one archive's thousands of
+    // entries are each looked up once, not against every recorded file.
+    std::multimap<std::string, WrittenFile> written;
     bool writeFailed = false;
 };
 
