@@ -7,7 +7,7 @@ import unittest
 import zipfile
 
 from catalogue_text import checked_items
-from file_trees import archive_entries, files_below, write_files, zip_of
+from file_trees import files_below, read, write_files, zip_of
 from harness import MIRROR_PORTS, InstallCase, Mirrors, Nginx, TavrinRun, started
 
 HOST = f"http://127.0.0.1:{MIRROR_PORTS[0]}/"
@@ -103,19 +103,22 @@ class InstallAgainTest(InstallCase):
     def test_a_damaged_record_installs_as_the_first_time_and_deletes_nothing(self):
         run = started(self, run=self.run_)
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
-        write_files(self.target, {"~tavrin-record": b"Tavrin install record 1\nfolder\tsomewhere else\n"})
+        write_files(self.target, {"~tavrin-record": b"Tavrin install record 1\nfolder\tsomewhere else\n",
+                                  "baseq3/autoexec.cfg": b"seta name Edited\n"})
         run = self.start_again(run)
         asked, mark = len(self.server.requests()), len(run.log_lines())
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
         # Nothing is assumed installed: the archive comes again, and what its
-        # entries replace is kept in the backup. The loose file is there with
-        # its size, as before any record.
+        # entries replace is kept in the backup unless it holds the entry's
+        # very bytes. The loose file is there with its size, as before any
+        # record.
         self.assertEqual(self.new_requests(asked), [(200, "/files/pack.zip")])
         log = self.log_since(run, mark)
         self.assertTrue(any(line.startswith("Install record not used") for line in log), log)
         self.assertIn("File already downloaded.", log)
         backup = files_below(os.path.join(self.target, "~tavrin-backup"))
-        self.assertEqual(backup[os.path.join("baseq3", "autoexec.cfg")], b"seta name Player\n")
+        self.assertEqual(backup, {"baseq3/autoexec.cfg": b"seta name Edited\n"})
+        self.assertEqual(read(os.path.join(self.target, "baseq3", "autoexec.cfg")), b"seta name Player\n")
         # The fresh record is believed by the next run.
         asked = len(self.server.requests())
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
