@@ -111,7 +111,8 @@ bool PlaceLooseFile(CInstallRun& run, const std::string& itemName, const Planned
         return digest && there && now->size == FileSizeOf(fetch.side.Path()).value_or(~0ull) &&
                Sha256OfFile(there.get()) == digest;
     };
-    if (!record.MayReplace(relative, now, holdsSame)) {
+    CRunRecord::Replacing replacing = record.MayReplace(relative, now, holdsSame);
+    if (replacing == CRunRecord::Replacing::keep) {
         // The player's version stays, and stays the player's.
         if (const RecordedFile* before = record.Of(itemName, file)) {
             RecordedFile kept = *before;
@@ -122,8 +123,11 @@ bool PlaceLooseFile(CInstallRun& run, const std::string& itemName, const Planned
         fetch.side.Discard();
         return true;
     }
-    if (!PlaceDownload(fetch.side, file.target))
+    if (!PlaceDownload(fetch.side, file.target)) {
+        if (replacing == CRunRecord::Replacing::replaceBackedUp)
+            record.PutBack(relative);
         return false;
+    }
     std::optional<FileState> placed = StateOfFile(file.target);
     if (!placed || !digest)
         return true;

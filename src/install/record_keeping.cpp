@@ -125,26 +125,32 @@ bool CRunRecord::IsInstalledNow(const std::string& item, const PlannedFile& file
     return recorded && IsInstalled(listing, *recorded, file.declaredSize);
 }
 
-bool CRunRecord::MayReplace(const std::string& relative, const std::optional<FileState>& now,
-                            const std::function<bool(const std::string&)>& holdsSame)
+CRunRecord::Replacing CRunRecord::MayReplace(const std::string& relative, const std::optional<FileState>& now,
+                                             const std::function<bool(const std::string&)>& holdsSame)
 {
     if (!now)
-        return true;
+        return Replacing::replace;
     if (const WrittenFile* mine = FindWritten(relative)) {
         if (!mine->kept && mine->size == now->size && mine->time == now->time)
-            return true;
+            return Replacing::replace;
         // The player's own version now: installed files never win over it.
         theLog.WriteFormatted("Kept changed file: %s", relative.c_str());
-        return false;
+        return Replacing::keep;
     }
     if (holdsSame(PathBelow(installPath, relative)))
-        return true;
+        return Replacing::replace;
     if (BackUpFile(installPath, relative)) {
         theLog.WriteFormatted("Backed up: %s", relative.c_str());
-        return true;
+        return Replacing::replaceBackedUp;
     }
     theLog.WriteFormatted("Can't back up %s: it is kept", relative.c_str());
-    return false;
+    return Replacing::keep;
+}
+
+void CRunRecord::PutBack(const std::string& relative)
+{
+    if (RestoreBackup(installPath, relative))
+        theLog.WriteFormatted("Restored from backup: %s", relative.c_str());
 }
 
 void CRunRecord::Save(RecordedFile file)
@@ -199,7 +205,10 @@ bool CArchiveKeeper::MayWrite(const ZipEntryInfo& entry)
     auto holdsSame = [&now, size, crc](const std::string& path) {
         return now->size == size && Crc32OfFile(path) == crc;
     };
-    if (run.MayReplace(relative, now, holdsSame))
+    CRunRecord::Replacing replacing = run.MayReplace(relative, now, holdsSame);
+    if (replacing == CRunRecord::Replacing::replaceBackedUp)
+        backedUp.insert(relative);
+    if (replacing != CRunRecord::Replacing::keep)
         return true;
     if (const WrittenFile* mine = run.FindWritten(relative)) {
         WrittenFile kept = *mine;
@@ -219,6 +228,15 @@ void CArchiveKeeper::Wrote(const ZipEntryInfo& entry, const FILETIME& time)
     done.time = TimeNumber(time);
     done.check = crc;
     written.push_back(std::move(done));
+}
+
+// An entry that failed leaves its place as it was: empty, where the
+// player's file went into the backup for it, which then comes back.
+void CArchiveKeeper::NotWritten(const ZipEntryInfo& entry)
+{
+    std::string relative = Joined(file.recordFolder, entry.name);
+    if (backedUp.erase(relative))
+        run.PutBack(relative);
 }
 
 RecordedFile CArchiveKeeper::Result(RecordedFile base)

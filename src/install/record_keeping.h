@@ -34,9 +34,12 @@ public:
     // did not write is first moved into the backup, unless it holds the
     // very bytes that replace it (`holdsSame` asks, given its full path):
     // a run killed before it could record what it wrote leaves such files.
-    // The log says which.
-    bool MayReplace(const std::string& relative, const std::optional<FileState>& now,
-                    const std::function<bool(const std::string&)>& holdsSame);
+    // The log says which. A place whose file went into the backup gets it
+    // back when nothing else took its place (`PutBack`).
+    enum class Replacing { keep, replace, replaceBackedUp };
+    Replacing MayReplace(const std::string& relative, const std::optional<FileState>& now,
+                         const std::function<bool(const std::string&)>& holdsSame);
+    void PutBack(const std::string& relative);
     // Puts `file` into the record and writes the record.
     void Save(RecordedFile file);
     // What a file record wrote at `relative`, as the record says; null
@@ -73,6 +76,7 @@ public:
     CArchiveKeeper(CRunRecord& run, const PlannedFile& file, std::optional<RecordedFile> before);
     bool MayWrite(const ZipEntryInfo& entry) override;
     void Wrote(const ZipEntryInfo& entry, const FILETIME& time) override;
+    void NotWritten(const ZipEntryInfo& entry) override;
     // The archive's record after the unpacking: `base` with what it wrote
     // and kept, and what an earlier install wrote that is still there as
     // written.
@@ -86,6 +90,7 @@ private:
     const std::optional<RecordedFile> before;
     CFolderListing listing;
     std::vector<WrittenFile> written;
+    std::set<std::string> backedUp;
     std::set<std::string> foldersThere;
     std::vector<std::string> made;
 };

@@ -46,13 +46,16 @@ UnpackOutcome ExtractEntries(const std::string& source, const std::string& archi
         window.SetStatus(std::string("Unzipping ") + entry.name);
         ZipResult result = zipOk;
         FILETIME written = {};
-        if (!keeper || keeper->MayWrite(entry))
+        bool writing = !keeper || keeper->MayWrite(entry);
+        if (writing)
             result = ZipExtractToFile(archive.get(), index, (folder + entry.name).c_str(), &stop, &written);
+        // Only a file entry that was written is given a time.
+        if (keeper && writing && result == zipOk && (written.dwLowDateTime || written.dwHighDateTime))
+            keeper->Wrote(entry, written);
+        else if (keeper && writing && result != zipOk)
+            keeper->NotWritten(entry);
         if (result == zipStopped)
             return UnpackOutcome::stopped;
-        // Only a file entry that was written is given a time.
-        if (result == zipOk && keeper && (written.dwLowDateTime || written.dwHighDateTime))
-            keeper->Wrote(entry, written);
         if (result != zipOk) {
             theLog.WriteFormatted("Unzipping error: 0x%x (entry %i: %s)", static_cast<unsigned>(result),
                                   static_cast<int>(index), entry.name);

@@ -18,6 +18,9 @@ public:
     virtual bool MayWrite(const ZipEntryInfo& entry) = 0;
     // A file entry that took its place, with the last-write time it was given.
     virtual void Wrote(const ZipEntryInfo& entry, const FILETIME& time) = 0;
+    // A file entry that was to be written and was not (it failed, or the
+    // stop request came): its place is as it was before it.
+    virtual void NotWritten(const ZipEntryInfo& entry) = 0;
 };
 
 enum class UnpackOutcome {

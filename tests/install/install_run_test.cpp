@@ -184,8 +184,9 @@ TEST_P(InstallRun, InstallsTheCheckedItemsAndShowsTheMessageOnce)
     EXPECT_EQ(window.shownMessages[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
     EXPECT_FALSE(settings.showMessage);
 
-    // The same choices again: no message, pak0.pk3 never overwritten, the
-    // archive (removed after unpacking) fetched again, the loose file present.
+    // The same choices again: no message, pak0.pk3 never overwritten, and
+    // both files installed already by the install record, the archive
+    // (removed after unpacking) too: nothing fetched, nothing unpacked.
     WriteWholeFile(folder.File("pak0.pk3"), "another pak0");
     StartOver();
     Run();
@@ -194,8 +195,9 @@ TEST_P(InstallRun, InstallsTheCheckedItemsAndShowsTheMessageOnce)
     EXPECT_EQ(ReadWholeFile(Installed("baseq3\\pak0.pk3")), "the game's pak0");
     Lines lines = LogLines();
     EXPECT_TRUE(Contains(lines, "Can't copy pak0.pk3"));
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "File already downloaded."), 1);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Delete file"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "File already installed."), 2);
+    EXPECT_FALSE(Contains(lines, "Delete file"));
+    EXPECT_FALSE(Contains(lines, "Connecting to: " + modUrl));
     EXPECT_EQ(FinalStatus(), "Installation finished (100%)");
 }
 
@@ -590,8 +592,10 @@ TEST_P(InstallRun, SideBySideGivesTheOneAtATimeRunExactly)
         }
         std::vector<std::string> paths;
         ListTree(installPath, &paths);
+        // The record holds the times the files were written at.
         for (const std::string& path : paths)
-            result.files.emplace_back(path.substr(installPath.size()), ReadWholeFile(path));
+            result.files.emplace_back(path.substr(installPath.size()),
+                                      path.substr(path.rfind('\\') + 1) == "~tavrin-record" ? "" : ReadWholeFile(path));
         return result;
     };
 
@@ -640,9 +644,12 @@ TEST_P(InstallRun, WhatADeadRunLeftGoesAndALiveInstancesStays)
     EXPECT_EQ(ReadWholeFile(Installed("a.cfg")), "abc");
     std::vector<std::string> paths;
     ListTree(installPath, &paths);
+    std::string backup = installPath + "\\~tavrin-backup";
     EXPECT_EQ(paths, (std::vector<std::string>{installPath + "\\a.cfg", installPath + "\\box",
                                                installPath + "\\box\\inside.txt", live, live + "\\3.download",
-                                               live + "\\held"}));
+                                               live + "\\held", backup, backup + "\\box",
+                                               backup + "\\box\\inside.txt", installPath + "\\~tavrin-record"}));
+    EXPECT_EQ(ReadWholeFile(backup + "\\box\\inside.txt"), "the player's old file");
 }
 
 // A catalogue or an archive that names the program's own files gets none
@@ -666,7 +673,8 @@ TEST_P(InstallRun, NamesTheProgramKeepsForItselfAreRefused)
     EXPECT_EQ(ReadWholeFile(Installed("good.cfg")), "abc");
     std::vector<std::string> paths;
     ListTree(installPath, &paths);
-    EXPECT_EQ(paths, (std::vector<std::string>{installPath + "\\good.cfg", installPath + "\\kept.txt"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{installPath + "\\good.cfg", installPath + "\\kept.txt",
+                                               installPath + "\\~tavrin-record"}));
     EXPECT_EQ(FinalStatus(), "Installation finished (" + std::to_string(std::min(window.overallProgress, 99u)) + "%)");
 }
 

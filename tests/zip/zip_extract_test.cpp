@@ -3,6 +3,7 @@
 #include <atomic>
 #include <vector>
 
+#include "core/file_system.h"
 #include "support/file_tree.h"
 #include "support/test_folder.h"
 #include "support/zip_support.h"
@@ -180,23 +181,28 @@ TEST(ZipExtract, AnEntryThatFailsLeavesTheOldFileAndNoSideFile)
     }
 }
 
-// The side file never takes a name that is there: a file of the player's
-// that ends in the side suffix stays, and the entry still arrives.
-TEST(ZipExtract, AFileNamedLikeTheSideFileIsNeverTouched)
+// An entry is always written beside its target, so a kill never leaves a
+// cut file under the entry's name. A side name that a dead run left goes;
+// one that a live instance holds is never opened, and the next is used.
+TEST(ZipExtract, SideNamesOfADeadRunAreReclaimedAndALiveOnesStay)
 {
     CTestFolder folder;
     CArchive archive("basic.zip");
     std::string target = folder.File("stored.txt");
-    const std::string taken[] = {target + ".unpacking", target + ".1.unpacking"};
-    for (const std::string& name : taken)
-        WriteWholeFile(name, "mine: " + name);
+    std::string dead = target + ".unpacking";
+    std::string live = target + ".1.unpacking";
+    WriteWholeFile(dead, "a killed run's");
+    WriteWholeFile(live, "another instance's");
+    CFileHandle held = OwnHandle(CreateFileA(live.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
     EXPECT_EQ(zipOk, ZipExtractToFile(archive.Handle(), 0, target.c_str()));
     EXPECT_EQ(Original("stored.txt"), ReadWholeFile(target));
-    for (const std::string& name : taken)
-        EXPECT_EQ("mine: " + name, ReadWholeFile(name));
+    held.reset();
+    EXPECT_EQ("another instance's", ReadWholeFile(live));
     std::vector<std::string> left;
     ListTree(folder.Path(), &left);
-    EXPECT_EQ(3u, left.size());
+    EXPECT_EQ((std::vector<std::string>{target, live}), left);
 }
 
 TEST(ZipExtract, AnUnreadableMethodCreatesNothing)
