@@ -8,13 +8,17 @@
 #include "record/install_record.h"
 #include "ui/item_tree.h"
 
+std::string RemoveQuestion(const std::string& item, size_t files)
+{
+    return "Remove \"" + item + "\"?\n\n" + std::to_string(files) +
+           (files == 1 ? " file will be deleted." : " files will be deleted.");
+}
+
 CRemoveCommand::CRemoveCommand(CApplication& app) : app(app) {}
 
 bool CRemoveCommand::Ask(const std::string& installPath, const std::string& item)
 {
-    size_t files = FilesToRemove(ReadInstallRecord(installPath), item);
-    std::string question = "Remove \"" + item + "\"?\n\n" + std::to_string(files) +
-                           (files == 1 ? " file will be deleted." : " files will be deleted.");
+    std::string question = RemoveQuestion(item, FilesToRemove(ReadInstallRecord(installPath), item));
     return app.ui->ShowMessage(app.mainWindow, question.c_str(), "Quake 3 Tavrin 2", MB_YESNO | MB_ICONQUESTION) ==
            IDYES;
 }

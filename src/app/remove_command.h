@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <windows.h>
 
@@ -6,6 +7,9 @@ class CApplication;
 
 // Posted to the main window by a remove thread as its last act.
 constexpr UINT kRemoveEnded = WM_APP + 0x12;
+
+// The question asked before `item` is removed, `files` files going with it.
+std::string RemoveQuestion(const std::string& item, size_t files);
 
 // The item menu's Remove, one at a time: the item being removed belongs to
 // this command from the answer to the window thread's taking of its end.
