@@ -108,8 +108,9 @@ bool CMainWindow::OnNotify(const NMHDR* header)
 // A right click on a node, or the context-menu key on the selected one.
 void CMainWindow::OpenItemMenu(bool fromKeyboard, POINT at)
 {
-    // A disabled tree sends no menu message, but one may be posted.
-    if (RunActive() || !IsWindowEnabled(app.itemTree))
+    // A locked tree, or a window under a box, sends no menu message, but
+    // one may be posted.
+    if (RunActive() || !IsWindowEnabled(app.itemTree) || !IsWindowEnabled(app.mainWindow))
         return;
     HTREEITEM node = MenuNode(app.itemTree, fromKeyboard, at);
     if (!node)
