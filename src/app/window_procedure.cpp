@@ -62,6 +62,7 @@ void CMainWindow::Remove(const std::string& item)
     if (remove.Ask(folder, item) && !RunActive())
         remove.Start(folder, item);
 }
+
 void CMainWindow::ChoosePak0() { ChoosePak0File(*app.ui, app.mainWindow, app.pak0Edit); }
 void CMainWindow::ChooseFolder() { ChooseInstallFolder(*app.ui, app.folderEdit); }
 void CMainWindow::ShowAbout() { ShowAboutDialog(app.instance, app.mainWindow); }

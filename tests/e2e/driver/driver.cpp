@@ -304,15 +304,15 @@ void SendMouse(DWORD flags, POINT screen)
 
 // Real mouse input, as a hand gives it: the control reads the message
 // position. Returns the point on the screen, the button let go there.
-POINT PressAt(HWND target, POINT client)
+POINT PressAt(HWND target, POINT client, DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = MOUSEEVENTF_LEFTUP)
 {
     POINT screen = client;
     ClientToScreen(target, &screen);
     SendMouse(0, screen);
     Sleep(100);
-    SendMouse(MOUSEEVENTF_LEFTDOWN, screen);
+    SendMouse(down, screen);
     Sleep(100);
-    SendMouse(MOUSEEVENTF_LEFTUP, screen);
+    SendMouse(up, screen);
     return screen;
 }
 
@@ -488,13 +488,7 @@ int OpenItemMenu(HWND window, const char* wanted, bool byMouse)
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(node));
     POINT at;
     if (byMouse && NodePoint(remote, node, false, at)) {
-        POINT screen = at;
-        ClientToScreen(tree, &screen);
-        SendMouse(0, screen);
-        Sleep(100);
-        SendMouse(MOUSEEVENTF_RIGHTDOWN, screen);
-        Sleep(100);
-        SendMouse(MOUSEEVENTF_RIGHTUP, screen);
+        PressAt(tree, at, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
     } else if (byMouse) {
         std::printf("node %s not in view\n", wanted);
         return 1;
