@@ -45,5 +45,8 @@
 #define IDC_PAK0_EDIT 107
 #define IDC_FOLDER_EDIT 108
 
+// The item tree's context menu.
+#define IDM_REMOVE_ITEM 500
+
 // The main window's timer that starts the start-up once the window shows.
 #define IDT_STARTUP 1

@@ -5,6 +5,7 @@
 #include "core/window_operations.h"
 #include "install/install_run.h"
 #include "settings/settings.h"
+#include "ui/item_tree.h"
 
 CInstallCommand::CInstallCommand(CApplication& app) : app(app) {}
 
@@ -45,6 +46,7 @@ void CInstallCommand::End()
         return;
     // The run's last state is shown before any box opens over it.
     app.ui->EndShowingWorker();
+    ShowInstalledItems(*app.ui, activeRun->report.installedItems);
     AnswerReport(activeRun->report, *app.ui, *app.settings, app.catalogueMessage, app.mainWindow);
     activeRun.reset();
     app.ui->EnableControls();

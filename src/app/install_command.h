@@ -22,6 +22,7 @@ public:
     // The run's thread has done its last work: the controls are unlocked and
     // the next click may start another run.
     void End();
+    bool Running() const { return activeRun != nullptr; }
 
 private:
     CApplication& app;

@@ -8,6 +8,9 @@
 #include "core/build_config.h"
 #include "core/log.h"
 #include "core/window_operations.h"
+#include "install/installed_items.h"
+#include "record/folder_listing.h"
+#include "record/install_record.h"
 #include "transfer/catalogue_fetch.h"
 #include "ui/item_tree.h"
 
@@ -30,6 +33,19 @@ bool TryMirror(CNetwork& network, const CatalogueMirrors& mirrors, int index, IP
     return true;
 }
 
+// The items of `tree` that the record of `installPath` says are installed.
+// Names as the tree will give them back: the record knows items by those.
+std::vector<std::string> FindInstalledItems(const CCatalogue& catalogue, const ItemsTree& tree,
+                                            const std::string& installPath)
+{
+    std::vector<std::string> names;
+    names.reserve(tree.nodes.size());
+    for (const NewTreeNode& node : tree.nodes)
+        names.push_back(node.text.substr(0, kNodeTextBytes));
+    CFolderListing listing(installPath);
+    return InstalledItems(catalogue, names, ReadInstallRecord(installPath), listing);
+}
+
 }  // namespace
 
 bool OpenLog(CLog& log, CWindowOperations& window)
@@ -40,14 +56,16 @@ bool OpenLog(CLog& log, CWindowOperations& window)
     return false;
 }
 
-StartupResult RunStartup(CNetwork& network, const CatalogueMirrors& mirrors, IProgressSink& progress,
-                         const StopRequest& stop)
+StartupResult RunStartup(CNetwork& network, const CatalogueMirrors& mirrors, const std::string& installPath,
+                         IProgressSink& progress, const StopRequest& stop)
 {
     StartupResult result;
     for (int index = 0; index < kMirrorCount && !stop && !result.loaded; ++index)
         result.loaded = TryMirror(network, mirrors, index, progress, stop, result);
-    if (result.loaded)
-        ReadCatalogueHeader(network, progress, stop, result);
+    if (!result.loaded)
+        return result;
+    result.installedItems = FindInstalledItems(result.catalogue, result.tree, installPath);
+    ReadCatalogueHeader(network, progress, stop, result);
     return result;
 }
 
@@ -80,6 +98,7 @@ bool TakeStartupResult(StartupResult result, CWindowOperations& window, CApplica
     }
     *app.catalogue = std::move(result.catalogue);
     ShowItemsTree(window, result.tree);
+    ShowInstalledItems(window, result.installedItems);
     app.catalogueMessage += result.message;
     if (FinishUpdate(std::move(result.update), window, app.title))
         app.RequestQuit(0);

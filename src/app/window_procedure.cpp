@@ -1,6 +1,7 @@
 #include "app/window_procedure.h"
 
 #include <memory>
+#include <windowsx.h>
 
 #include "app/startup.h"
 #include "core/application.h"
@@ -12,6 +13,7 @@
 #include "settings/settings.h"
 #include "ui/about_dialog.h"
 #include "ui/choosers.h"
+#include "ui/item_menu.h"
 #include "ui/item_tree.h"
 #include "update/hand_over.h"
 
@@ -44,7 +46,23 @@ std::string CMainWindow::InstallFolder()
     return app.ui->GetEditText(app.folderEdit);
 }
 
-void CMainWindow::Install() { install.Start(); }
+void CMainWindow::Install()
+{
+    if (!remove.Running())
+        install.Start();
+}
+
+void CMainWindow::Remove(const std::string& item)
+{
+    if (RunActive())
+        return;
+    std::string folder = InstallFolder();
+    // The question's box lets queued clicks through: one may have started a
+    // run meanwhile.
+    if (remove.Ask(folder, item) && !RunActive())
+        remove.Start(folder, item);
+}
+
 void CMainWindow::ChoosePak0() { ChoosePak0File(*app.ui, app.mainWindow, app.pak0Edit); }
 void CMainWindow::ChooseFolder() { ChooseInstallFolder(*app.ui, app.folderEdit); }
 void CMainWindow::ShowAbout() { ShowAboutDialog(app.instance, app.mainWindow); }
@@ -71,14 +89,37 @@ void CMainWindow::OnCommand(HWND sender)
         }
 }
 
-void CMainWindow::OnNotify(const NMHDR* header)
+bool CMainWindow::OnNotify(const NMHDR* header)
 {
     if (header->hwndFrom != app.itemTree)
-        return;
-    if (header->code == static_cast<UINT>(NM_CLICK))
+        return false;
+    if (header->code == static_cast<UINT>(NM_CLICK)) {
         OnTreeClick(*app.ui, header);
-    else if (header->code == TVN_SELCHANGEDA)
+    } else if (header->code == TVN_SELCHANGEDA) {
         ShowSelectedItemInfo(*app.ui, *app.catalogue);
+    } else if (header->code == static_cast<UINT>(NM_RCLICK)) {
+        // Handled here, the control sends no WM_CONTEXTMENU after it.
+        DWORD position = GetMessagePos();
+        OpenItemMenu(false, {GET_X_LPARAM(position), GET_Y_LPARAM(position)});
+        return true;
+    }
+    return false;
+}
+
+// A right click on a node, or the context-menu key on the selected one.
+void CMainWindow::OpenItemMenu(bool fromKeyboard, POINT at)
+{
+    // A locked tree, or a window under a box, sends no menu message, but
+    // one may be posted.
+    if (RunActive() || !IsWindowEnabled(app.itemTree) || !IsWindowEnabled(app.mainWindow))
+        return;
+    HTREEITEM node = MenuNode(app.itemTree, fromKeyboard, at);
+    if (!node)
+        return;
+    app.ui->SelectNode(node);
+    std::string item = app.ui->NodeText(node);
+    if (ChooseFromItemMenu(app.mainWindow, at, app.ui->NodeBold(node)) == IDM_REMOVE_ITEM)
+        Remove(item);
 }
 
 void CMainWindow::OnFirstShow(HWND window)
@@ -103,9 +144,10 @@ void CMainWindow::StartStartupRound(HWND window)
     IProgressSink& progress = *app.ui;
     const StopRequest& stop = app.stopRequested;
     const CatalogueMirrors& from = mirrors;
+    std::string folder = InstallFolder();
     app.ui->BeginShowingWorker();
-    if (!app.workers.Start([&network, &progress, &stop, &from, window] {
-            auto result = std::make_unique<StartupResult>(RunStartup(network, from, progress, stop));
+    if (!app.workers.Start([&network, &progress, &stop, &from, folder, window] {
+            auto result = std::make_unique<StartupResult>(RunStartup(network, from, folder, progress, stop));
             if (PostMessageA(window, kStartupEnded, 0, reinterpret_cast<LPARAM>(result.get())))
                 result.release();
         }))
@@ -159,10 +201,21 @@ LRESULT CMainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case kInstallRunEnded:
         install.End();
         return 0;
+    case kRemoveEnded:
+        remove.End();
+        return 0;
     case kStartupEnded:
         return OnStartupEnded(window, lParam);
     case WM_NOTIFY:
-        OnNotify(reinterpret_cast<const NMHDR*>(lParam));
+        if (OnNotify(reinterpret_cast<const NMHDR*>(lParam)))
+            return TRUE;
+        break;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) == app.itemTree) {
+            // From the keyboard the position is -1.
+            OpenItemMenu(lParam == -1, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        }
         break;
     case WM_CTLCOLORSTATIC: {
         HDC context = reinterpret_cast<HDC>(wParam);

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "app/install_command.h"
+#include "app/remove_command.h"
 #include "transfer/catalogue_fetch.h"
 
 class CApplication;
@@ -20,7 +21,7 @@ constexpr UINT kStartupEnded = WM_APP + 0x11;
 class CMainWindow {
 public:
     explicit CMainWindow(CApplication& app, CatalogueMirrors mirrors = BuiltInMirrors())
-        : app(app), install(app), mirrors(std::move(mirrors))
+        : app(app), install(app), remove(app), mirrors(std::move(mirrors))
     {
     }
 
@@ -34,14 +35,19 @@ private:
     static const CommandRow kCommands[];
 
     void OnCommand(HWND sender);
-    void OnNotify(const NMHDR* header);
+    // True when the message is handled and the control's own handling is to be skipped.
+    bool OnNotify(const NMHDR* header);
+    void OpenItemMenu(bool fromKeyboard, POINT at);
     void OnFirstShow(HWND window);
     void OnStartupTimer(HWND window);
     void StartStartupRound(HWND window);
     LRESULT OnStartupEnded(HWND window, LPARAM result);
     void OnDestroy();
 
+    // Install and Remove run one at a time, whichever started first.
+    bool RunActive() const { return install.Running() || remove.Running(); }
     void Install();
+    void Remove(const std::string& item);
     void ChoosePak0();
     void ChooseFolder();
     void ShowAbout();
@@ -59,6 +65,7 @@ private:
 
     CApplication& app;
     CInstallCommand install;
+    CRemoveCommand remove;
     const CatalogueMirrors mirrors;
 };
 

@@ -8,6 +8,10 @@
 #include "core/progress_sink.h"
 #include "core/tree_node.h"
 
+// How much of a node's text the tree gives back: the names the window
+// knows items by.
+constexpr size_t kNodeTextBytes = 49;
+
 // A node of the tree as a walk reads it: its depth (0 for a top node), its
 // text cut to 49 bytes as NodeText gives it, and its check state.
 struct TreeNodeState {
@@ -53,15 +57,16 @@ public:
         }
         return handles;
     }
-    // Every node, a node before its children and they before its next
-    // sibling, as FirstTopNode, FirstChild, NextSibling, NodeText and
-    // CheckState give them; on the window thread.
-    std::vector<TreeNodeState> ReadAllNodes()
+    // Calls `visit` with every node and its depth (0 for a top node), a node
+    // before its children and they before its next sibling, as FirstTopNode,
+    // FirstChild and NextSibling give them; on the window thread. Its own
+    // stack: a deep tree cannot exhaust the window thread's.
+    template <typename Visit>
+    void ForEachNode(Visit visit)
     {
-        std::vector<TreeNodeState> states;
         std::vector<HTREEITEM> parents;
         for (HTREEITEM node = FirstTopNode(); node;) {
-            states.push_back({static_cast<int>(parents.size()), NodeText(node), CheckState(node)});
+            visit(node, static_cast<int>(parents.size()));
             if (HTREEITEM child = FirstChild(node)) {
                 parents.push_back(node);
                 node = child;
@@ -73,6 +78,12 @@ public:
                 parents.pop_back();
             }
         }
+    }
+    // Every node as ForEachNode meets it, read with NodeText and CheckState.
+    std::vector<TreeNodeState> ReadAllNodes()
+    {
+        std::vector<TreeNodeState> states;
+        ForEachNode([&](HTREEITEM node, int depth) { states.push_back({depth, NodeText(node), CheckState(node)}); });
         return states;
     }
 
@@ -81,9 +92,12 @@ public:
     virtual HTREEITEM FirstChild(HTREEITEM node) = 0;
     virtual HTREEITEM NextSibling(HTREEITEM node) = 0;
     virtual HTREEITEM SelectedNode() = 0;
-    virtual std::string NodeText(HTREEITEM node) = 0;  // cut to 49 bytes
+    virtual std::string NodeText(HTREEITEM node) = 0;  // cut to kNodeTextBytes
     virtual CheckMark CheckState(HTREEITEM node) = 0;
     virtual void SetCheckState(HTREEITEM node, CheckMark state) = 0;
+    // An installed item's node shows in bold.
+    virtual void SetNodeBold(HTREEITEM node, bool bold) = 0;
+    virtual bool NodeBold(HTREEITEM node) = 0;
     virtual void SelectNode(HTREEITEM node) = 0;
     virtual void CollapseNode(HTREEITEM node) = 0;
     virtual void ExpandNode(HTREEITEM node) = 0;

@@ -30,6 +30,8 @@ InstallOrder OrderInstall(CWindowOperations& window, const CCatalogue& catalogue
     order.choice = CollectCheckedItems(window, catalogue);
     order.plan = PlanInstall(catalogue, order.choice.names, installPath);
     order.showMessage = showMessage;
+    for (const TreeNodeState& node : window.ReadAllNodes())
+        order.treeItems.push_back(node.text);
     return order;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 #include <windows.h>
 
 #include "core/progress.h"
@@ -25,6 +26,7 @@ struct InstallOrder {
     InstallChoice choice;
     InstallPlan plan;
     bool showMessage = false;  // the catalogue's message is still to be shown
+    std::vector<std::string> treeItems;  // the text of every node of the tree
 };
 
 // What the window thread reads at the click: the checked items in the tree,
@@ -36,6 +38,7 @@ InstallOrder OrderInstall(CWindowOperations& window, const CCatalogue& catalogue
 struct InstallReport {
     bool nothingChosen = false;  // no pak0.pk3 and no item: the user is to be told
     bool messageDue = false;     // the catalogue's message is to be shown now
+    std::vector<std::string> installedItems;  // the tree's items installed once the run is over
 };
 
 // One install run: what it is given when it starts, where it reports, and

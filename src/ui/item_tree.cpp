@@ -1,5 +1,6 @@
 #include "ui/item_tree.h"
 
+#include <set>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -90,6 +91,24 @@ void ShowItemsTree(CWindowOperations& window, const ItemsTree& tree)
     window.ResumeTreePainting();
 }
 
+// A node whose font changes is laid out again; held, the tree does that
+// once for all of them.
+void ShowInstalledItems(CWindowOperations& window, const std::vector<std::string>& installed)
+{
+    const std::set<std::string> names(installed.begin(), installed.end());
+    window.HoldTreePainting();
+    window.ForEachNode([&](HTREEITEM node, int) { window.SetNodeBold(node, names.count(window.NodeText(node)) > 0); });
+    window.ResumeTreePainting();
+}
+
+void ShowItemRemoved(CWindowOperations& window, const std::string& item)
+{
+    window.ForEachNode([&](HTREEITEM node, int) {
+        if (window.NodeText(node) == item)
+            window.SetNodeBold(node, false);
+    });
+}
+
 void CheckSubtree(CWindowOperations& ui, HTREEITEM node) { SetSubtree(ui, node, checkChecked); }
 void UncheckSubtree(CWindowOperations& ui, HTREEITEM node) { SetSubtree(ui, node, checkUnchecked); }
 void SelectAll(CWindowOperations& ui) { SetWholeTree(ui, checkChecked); }
@@ -116,14 +135,20 @@ void OnCheckBoxClick(CWindowOperations& ui, HTREEITEM node)
         UncheckSubtree(ui, node);
 }
 
+TVHITTESTINFO HitTestTree(HWND tree, POINT screen)
+{
+    TVHITTESTINFO hit = {};
+    hit.pt = screen;
+    MapWindowPoints(HWND_DESKTOP, tree, &hit.pt, 1);
+    SendMessageA(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    return hit;
+}
+
 void OnTreeClick(CWindowOperations& ui, const NMHDR* header)
 {
     DWORD position = GetMessagePos();
-    TVHITTESTINFO hit = {};
-    hit.pt.x = static_cast<short>(LOWORD(position));
-    hit.pt.y = static_cast<short>(HIWORD(position));
-    MapWindowPoints(HWND_DESKTOP, header->hwndFrom, &hit.pt, 1);
-    SendMessageA(header->hwndFrom, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    TVHITTESTINFO hit = HitTestTree(header->hwndFrom, {static_cast<short>(LOWORD(position)),
+                                                       static_cast<short>(HIWORD(position))});
     if (hit.hItem && (hit.flags & TVHT_ONITEMSTATEICON))
         OnCheckBoxClick(ui, hit.hItem);
     // The control then toggles the clicked box itself.

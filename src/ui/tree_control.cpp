@@ -26,7 +26,7 @@ HTREEITEM CTreeControl::NextItem(HTREEITEM node, WPARAM relation)
 
 std::string CTreeControl::NodeText(HTREEITEM node)
 {
-    char buffer[50] = "";
+    char buffer[kNodeTextBytes + 1] = "";
     if (!tree)
         return buffer;
     TVITEMA item = {};
@@ -57,6 +57,29 @@ void CTreeControl::SetCheckState(HTREEITEM node, CheckMark state)
     item.stateMask = TVIS_STATEIMAGEMASK;
     item.state = INDEXTOSTATEIMAGEMASK(state);
     SendMessageA(tree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void CTreeControl::SetBold(HTREEITEM node, bool bold)
+{
+    if (!tree || !node)
+        return;
+    TVITEMA item = {};
+    item.mask = TVIF_STATE;
+    item.hItem = node;
+    item.stateMask = TVIS_BOLD;
+    item.state = bold ? TVIS_BOLD : 0;
+    SendMessageA(tree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+bool CTreeControl::Bold(HTREEITEM node)
+{
+    if (!tree || !node)
+        return false;
+    TVITEMA item = {};
+    item.mask = TVIF_STATE;
+    item.hItem = node;
+    item.stateMask = TVIS_BOLD;
+    return SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) && (item.state & TVIS_BOLD);
 }
 
 void CTreeControl::SelectNode(HTREEITEM node)

@@ -19,6 +19,8 @@ public:
     std::string NodeText(HTREEITEM node);
     CheckMark CheckState(HTREEITEM node);
     void SetCheckState(HTREEITEM node, CheckMark state);
+    void SetBold(HTREEITEM node, bool bold);
+    bool Bold(HTREEITEM node);
     void SelectNode(HTREEITEM node);
     void Expand(HTREEITEM node, WPARAM action);
     void HoldPainting();

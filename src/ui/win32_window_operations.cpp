@@ -65,6 +65,8 @@ HTREEITEM CWin32WindowOperations::SelectedNode() { return tree.NextItem(nullptr,
 std::string CWin32WindowOperations::NodeText(HTREEITEM node) { return tree.NodeText(node); }
 CheckMark CWin32WindowOperations::CheckState(HTREEITEM node) { return tree.CheckState(node); }
 void CWin32WindowOperations::SetCheckState(HTREEITEM node, CheckMark state) { tree.SetCheckState(node, state); }
+void CWin32WindowOperations::SetNodeBold(HTREEITEM node, bool bold) { tree.SetBold(node, bold); }
+bool CWin32WindowOperations::NodeBold(HTREEITEM node) { return tree.Bold(node); }
 void CWin32WindowOperations::SelectNode(HTREEITEM node) { tree.SelectNode(node); }
 void CWin32WindowOperations::CollapseNode(HTREEITEM node) { tree.Expand(node, TVE_COLLAPSE); }
 void CWin32WindowOperations::ExpandNode(HTREEITEM node) { tree.Expand(node, TVE_EXPAND); }

@@ -48,6 +48,8 @@ public:
     std::string NodeText(HTREEITEM node) override;
     CheckMark CheckState(HTREEITEM node) override;
     void SetCheckState(HTREEITEM node, CheckMark state) override;
+    void SetNodeBold(HTREEITEM node, bool bold) override;
+    bool NodeBold(HTREEITEM node) override;
     void SelectNode(HTREEITEM node) override;
     void CollapseNode(HTREEITEM node) override;
     void ExpandNode(HTREEITEM node) override;

@@ -38,6 +38,10 @@ def built_mirrors(build=BUILD):
 VERSION = built_version()
 TITLE = "Tavrin " + VERSION
 MIRROR_PORTS = built_mirrors()[0]  # 47001 to 47003 unless the build names others
+# What the driver writes after a bold (installed) node's text.
+BOLD_MARK = " (bold)"
+# The caption of the question Remove asks.
+REMOVE_CAPTION = "Quake 3 Tavrin 2"
 # The last lines of the log of a program that ended normally.
 EXIT_LINES = ["Exit code: 0", "", "---=== Tavrin Log ===---", ""]
 
@@ -201,8 +205,44 @@ class TavrinRun:
                              id=int(cid), enabled=enabled == "1", style=int(style, 16)))
         return rows
 
-    def tree(self, title=TITLE):
-        return self.driver("tree", title=title)[1]
+    def tree(self, title=TITLE, bold=False):
+        """The tree as an indented outline, "[x] " before a checked node; with
+        `bold`, " (bold)" after an installed (bold) node's text."""
+        out = self.driver("tree", title=title)[1]
+        return out if bold else out.replace(BOLD_MARK + "\n", "\n")
+
+    def bold_items(self, title=TITLE):
+        """The texts of the bold (installed) nodes, in the tree's order."""
+        return [line.strip()[4:-len(BOLD_MARK)] for line in self.tree(title, bold=True).splitlines()
+                if line.endswith(BOLD_MARK)]
+
+    def item_menu(self, node, mouse=False, title=TITLE):
+        """Opens the tree's context menu on `node` (from the keyboard, or with
+        `mouse` by a right click) and leaves it open: its items as (text,
+        enabled) pairs, None when no menu opened."""
+        code, out = self.driver("item-menu", node, *(["mouse"] if mouse else []), title=title)
+        if code != 0:
+            return None
+        return [(text, state == "enabled") for text, state in (line.rsplit("|", 1) for line in out.splitlines())]
+
+    def menu_key(self, key, title=TITLE):
+        """Escape ("escape") or the first item ("choose") in the open menu;
+        True once the menu has closed."""
+        return self.driver("menu-key", key, title=title)[0] == 0
+
+    def remove(self, node, answer="&Yes", title=TITLE):
+        """Chooses "Remove" in `node`'s menu and gives `answer` to the question
+        that follows: the question box's controls as the driver lists them,
+        its text among them (None when no question came)."""
+        menu = self.item_menu(node, title=title)
+        if menu is None or not self.menu_key("choose", title=title):
+            return None
+        if self.driver("wait-window", "10", title=REMOVE_CAPTION)[0] != 0:
+            return None
+        question = self.driver("controls", title=REMOVE_CAPTION)[1]
+        self.driver("click", answer, title=REMOVE_CAPTION)
+        self.driver("gone", "10", title=REMOVE_CAPTION)
+        return question
 
     def install(self, seconds=120, title=TITLE, ask=True):
         """Clicks "3. Install" and watches the status line until the run

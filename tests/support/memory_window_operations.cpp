@@ -78,7 +78,7 @@ HTREEITEM CMemoryWindowOperations::NextSibling(HTREEITEM node)
 
 std::string CMemoryWindowOperations::NodeText(HTREEITEM node)
 {
-    return node ? At(node).text.substr(0, 49) : "";
+    return node ? At(node).text.substr(0, kNodeTextBytes) : "";
 }
 
 CheckMark CMemoryWindowOperations::CheckState(HTREEITEM node)
@@ -90,6 +90,17 @@ void CMemoryWindowOperations::SetCheckState(HTREEITEM node, CheckMark state)
 {
     if (node)
         At(node).checkState = state;
+}
+
+void CMemoryWindowOperations::SetNodeBold(HTREEITEM node, bool bold)
+{
+    if (node)
+        At(node).bold = bold;
+}
+
+bool CMemoryWindowOperations::NodeBold(HTREEITEM node)
+{
+    return node && At(node).bold;
 }
 
 void CMemoryWindowOperations::SelectNode(HTREEITEM node)

@@ -373,4 +373,65 @@ TEST(ItemTreeSelectionChanges, ALargeTreeSeesAFew)
     }
 }
 
+// The bold nodes, in the order inserted (depth first here).
+std::string BoldNames(const CMemoryWindowOperations& window)
+{
+    std::string names;
+    for (const CMemoryWindowOperations::Node& node : window.nodes)
+        if (node.bold)
+            names += (names.empty() ? "" : " ") + node.text;
+    return names;
+}
+
+// One tree shown installed again and again, as after start-up and each run:
+// each time exactly the named nodes are bold, whatever was bold before, and
+// nothing else of the tree changes.
+TEST_F(ItemTreeTest, ShowInstalledItemsBoldsExactlyTheNamedNodes)
+{
+    Click(window, a);
+    const std::string outline = window.Outline();
+    const struct {
+        std::vector<std::string> installed;
+        const char* bold;
+    } rounds[] = {
+        {{"a", "e"}, "a e"},
+        {{"G3", "b"}, "b G3"},
+        {{"not in the tree", "f"}, "f"},
+        {{}, ""},
+        {{"a", "b", "c", "d", "e", "f"}, "a b c d e f"},
+    };
+    for (const auto& round : rounds) {
+        ShowInstalledItems(window, round.installed);
+        EXPECT_EQ(BoldNames(window), round.bold);
+        EXPECT_EQ(window.paintingHolds, 0);
+        EXPECT_EQ(window.Outline(), outline);
+    }
+}
+
+// Items are known by the text the tree gives back: every node of that text
+// is bold, and a long name matches as its cut.
+TEST_F(ItemTreeTest, ShowInstalledItemsMatchesNodesByTheirReadText)
+{
+    const std::string longName(60, 'x');
+    HTREEITEM again = window.InsertNode(g3, "a");
+    HTREEITEM longNode = window.InsertNode(nullptr, longName);
+    ShowInstalledItems(window, {"a", longName.substr(0, kNodeTextBytes)});
+    EXPECT_TRUE(window.NodeBold(a));
+    EXPECT_TRUE(window.NodeBold(again));
+    EXPECT_TRUE(window.NodeBold(longNode));
+    EXPECT_EQ(BoldNames(window), "a a " + longName);
+}
+
+TEST_F(ItemTreeTest, ShowItemRemovedUnboldsThatItemsNodesAlone)
+{
+    HTREEITEM again = window.InsertNode(g3, "a");
+    ShowInstalledItems(window, {"a", "e", "G2"});
+    ShowItemRemoved(window, "a");
+    EXPECT_FALSE(window.NodeBold(a));
+    EXPECT_FALSE(window.NodeBold(again));
+    EXPECT_EQ(BoldNames(window), "G2 e");
+    ShowItemRemoved(window, "not in the tree");
+    EXPECT_EQ(BoldNames(window), "G2 e");
+}
+
 }  // namespace

@@ -342,6 +342,26 @@ TEST_F(RealWindowTest, TheWholeTreeIsReadAsTheNodeOperationsGiveIt)
     EXPECT_EQ(outline, expected);
 }
 
+// Bold is the node's own state: it leaves the check box and the text as
+// they are, and a node's second setting replaces its first.
+TEST_F(RealWindowTest, ANodeShowsBoldAndPlainAgain)
+{
+    HTREEITEM maps = ui->InsertNode(nullptr, "Maps");
+    HTREEITEM duel = ui->InsertNode(maps, "Duel");
+    ui->SetCheckState(duel, checkChecked);
+    EXPECT_FALSE(ui->NodeBold(duel));
+    ui->SetNodeBold(duel, true);
+    EXPECT_TRUE(ui->NodeBold(duel));
+    EXPECT_FALSE(ui->NodeBold(maps));
+    EXPECT_EQ(ui->CheckState(duel), checkChecked);
+    EXPECT_EQ(ui->NodeText(duel), "Duel");
+    ui->SetNodeBold(duel, true);
+    ui->SetNodeBold(duel, false);
+    EXPECT_FALSE(ui->NodeBold(duel));
+    EXPECT_EQ(ui->CheckState(duel), checkChecked);
+    EXPECT_FALSE(ui->NodeBold(nullptr));
+}
+
 TEST_F(RealWindowTest, AWorkerReachesTheControlsWhileTheLoopRunsAndEndsIt)
 {
     app.mainThreadId = GetCurrentThreadId();

@@ -4,9 +4,19 @@
 //
 //   driver <title> wait-unlocked <seconds>   wait until every button is enabled
 //   driver <title> controls                  class|text|x|y|w|h|id|enabled|style
-//   driver <title> tree                      indented outline, "[x] " when checked
+//   driver <title> tree                      indented outline, "[x] " when checked,
+//                                            " (bold)" after a bold node's text
 //   driver <title> tree-states               the same, each group marked " +" open or
 //                                            " -" closed, the selected node " <"
+//   driver <title> item-menu <node text> [mouse]
+//                                            open the tree's context menu on the node:
+//                                            selected, then the context-menu key's
+//                                            message (with "mouse" a right click on
+//                                            it); prints each menu item as
+//                                            "text|enabled" or "text|grayed" and leaves
+//                                            the menu open
+//   driver <title> menu-key <escape|choose>  Escape, or the first item chosen with the
+//                                            keys, in the open menu; waits until it closes
 //   driver <title> progress                  positions of the progress bars
 //   driver <title> click <button text>       BM_CLICK, posted
 //   driver <title> double-click <button text>
@@ -49,6 +59,10 @@
 #include <vector>
 
 namespace {
+
+// After a bold node's text in the outlines: an outline without bold nodes
+// reads as it always did.
+const char* const kBoldMark = " (bold)";
 
 HWND FindTopWindow(const char* title, double seconds)
 {
@@ -162,11 +176,17 @@ public:
 
     void Read(HTREEITEM node, std::string& text, int& checkState)
     {
+        bool bold = false;
+        Read(node, text, checkState, bold);
+    }
+
+    void Read(HTREEITEM node, std::string& text, int& checkState, bool& bold)
+    {
         char* remoteText = static_cast<char*>(remote) + sizeof(TVITEMA);
         TVITEMA item = {};
         item.mask = TVIF_TEXT | TVIF_STATE;
         item.hItem = node;
-        item.stateMask = TVIS_STATEIMAGEMASK;
+        item.stateMask = TVIS_STATEIMAGEMASK | TVIS_BOLD;
         item.pszText = remoteText;
         item.cchTextMax = 1024;
         WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
@@ -176,6 +196,7 @@ public:
         ReadProcessMemory(process, remote, &item, sizeof item, nullptr);
         text = buffer;
         checkState = static_cast<int>((item.state & TVIS_STATEIMAGEMASK) >> 12);
+        bold = (item.state & TVIS_BOLD) != 0;
     }
 
     // The item's text rectangle, in the tree's client coordinates.
@@ -194,9 +215,10 @@ public:
         for (HTREEITEM node = first; node; node = Next(node, TVGN_NEXT)) {
             std::string text;
             int state = 0;
-            Read(node, text, state);
-            std::printf("%s%s%s\n", std::string(depth * 2, ' ').c_str(),
-                        state == 2 ? "[x] " : "[ ] ", text.c_str());
+            bool bold = false;
+            Read(node, text, state, bold);
+            std::printf("%s%s%s%s\n", std::string(depth * 2, ' ').c_str(),
+                        state == 2 ? "[x] " : "[ ] ", text.c_str(), bold ? kBoldMark : "");
             Outline(Next(node, TVGN_CHILD), depth + 1);
         }
     }
@@ -206,12 +228,14 @@ public:
         for (HTREEITEM node = first; node; node = Next(node, TVGN_NEXT)) {
             std::string text;
             int state = 0;
-            Read(node, text, state);
+            bool bold = false;
+            Read(node, text, state, bold);
             HTREEITEM child = Next(node, TVGN_CHILD);
             bool open = SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(node), TVIS_EXPANDED) &
                         TVIS_EXPANDED;
-            std::printf("%s%s%s%s%s\n", std::string(depth * 2, ' ').c_str(), state == 2 ? "[x] " : "[ ] ",
-                        text.c_str(), child ? (open ? " +" : " -") : "", node == selected ? " <" : "");
+            std::printf("%s%s%s%s%s%s\n", std::string(depth * 2, ' ').c_str(), state == 2 ? "[x] " : "[ ] ",
+                        text.c_str(), bold ? kBoldMark : "", child ? (open ? " +" : " -") : "",
+                        node == selected ? " <" : "");
             StateOutline(child, depth + 1, selected);
         }
     }
@@ -280,15 +304,15 @@ void SendMouse(DWORD flags, POINT screen)
 
 // Real mouse input, as a hand gives it: the control reads the message
 // position. Returns the point on the screen, the button let go there.
-POINT PressAt(HWND target, POINT client)
+POINT PressAt(HWND target, POINT client, DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = MOUSEEVENTF_LEFTUP)
 {
     POINT screen = client;
     ClientToScreen(target, &screen);
     SendMouse(0, screen);
     Sleep(100);
-    SendMouse(MOUSEEVENTF_LEFTDOWN, screen);
+    SendMouse(down, screen);
     Sleep(100);
-    SendMouse(MOUSEEVENTF_LEFTUP, screen);
+    SendMouse(up, screen);
     return screen;
 }
 
@@ -406,6 +430,113 @@ int TimedClick(HWND window, const char* button, const char* wanted, int state, d
     if (ClickButton(window, button) != 0)
         return 1;
     return PrintSeconds(remote.WaitForState(node, state, start, seconds));
+}
+
+// The open popup menu's window, once one shows; null after `seconds`.
+HWND WaitForMenu(double seconds)
+{
+    DWORD end = GetTickCount() + static_cast<DWORD>(seconds * 1000);
+    for (;;) {
+        HWND menu = FindWindowA("#32768", nullptr);
+        if (menu && IsWindowVisible(menu))
+            return menu;
+        if (static_cast<LONG>(GetTickCount() - end) >= 0)
+            return nullptr;
+        Sleep(50);
+    }
+}
+
+// Wine keeps a menu's items in the process that made it, so another process
+// cannot read them: what the screen shows then says whether the menu's one
+// item is grayed (text drawn in the gray text colour, none in the menu text
+// colour). Prints "|grayed" or "|enabled", the text unread.
+int PrintMenuAsShown(HWND menuWindow)
+{
+    Sleep(300);  // painted
+    RECT box;
+    GetWindowRect(menuWindow, &box);
+    HDC screen = GetDC(nullptr);
+    COLORREF text = GetSysColor(COLOR_MENUTEXT), gray = GetSysColor(COLOR_GRAYTEXT);
+    int textPixels = 0, grayPixels = 0;
+    for (LONG y = box.top + 3; y < box.bottom - 3; ++y)
+        for (LONG x = box.left + 3; x < box.right - 3; ++x) {
+            COLORREF pixel = GetPixel(screen, x, y);
+            textPixels += pixel == text;
+            grayPixels += pixel == gray;
+        }
+    ReleaseDC(nullptr, screen);
+    if (!textPixels && !grayPixels) {
+        std::puts("no menu text shown");
+        return 1;
+    }
+    std::printf("|%s\n", textPixels ? "enabled" : "grayed");
+    return 0;
+}
+
+int OpenItemMenu(HWND window, const char* wanted, bool byMouse)
+{
+    HWND tree = FindChild(window, "SysTreeView32");
+    if (!tree)
+        return 1;
+    CRemoteTree remote(tree);
+    HTREEITEM node = remote.Find(remote.Next(nullptr, TVGN_ROOT), wanted);
+    if (!node) {
+        std::printf("no node %s\n", wanted);
+        return 1;
+    }
+    // Selected, the node is in view: its parents open.
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(node));
+    POINT at;
+    if (byMouse && NodePoint(remote, node, false, at)) {
+        PressAt(tree, at, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    } else if (byMouse) {
+        std::printf("node %s not in view\n", wanted);
+        return 1;
+    } else {
+        PostMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), -1);
+    }
+    HWND menuWindow = WaitForMenu(10);
+    if (!menuWindow) {
+        std::puts("no menu");
+        return 1;
+    }
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+    int count = GetMenuItemCount(menu);
+    if (count < 0)
+        return PrintMenuAsShown(menuWindow);
+    for (int i = 0; i < count; ++i) {
+        char text[256] = "";
+        GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+        UINT state = GetMenuState(menu, i, MF_BYPOSITION);
+        std::printf("%s|%s\n", text, state & (MF_GRAYED | MF_DISABLED) ? "grayed" : "enabled");
+    }
+    return 0;
+}
+
+// Keys reach the menu's own loop as the keyboard's would.
+int PressMenuKey(const char* key)
+{
+    HWND menuWindow = WaitForMenu(5);
+    if (!menuWindow) {
+        std::puts("no menu");
+        return 1;
+    }
+    if (!_stricmp(key, "escape")) {
+        PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+    } else {
+        PostMessageA(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
+    }
+    DWORD end = GetTickCount() + 10000;
+    while (IsWindow(menuWindow) && IsWindowVisible(menuWindow)) {
+        if (static_cast<LONG>(GetTickCount() - end) >= 0) {
+            std::puts("the menu stayed open");
+            return 1;
+        }
+        Sleep(50);
+    }
+    std::puts("closed");
+    return 0;
 }
 
 int Progress(HWND window)
@@ -577,6 +708,10 @@ int main(int argc, char** argv)
         return TimedCheck(window, argv[3], std::atoi(argv[4]), std::atof(argv[5]));
     if (command == "progress")
         return Progress(window);
+    if (command == "item-menu")
+        return OpenItemMenu(window, argument, argc > 4 && !std::strcmp(argv[4], "mouse"));
+    if (command == "menu-key")
+        return PressMenuKey(argument);
     if (command == "click")
         return ClickButton(window, argument);
     if (command == "double-click")
