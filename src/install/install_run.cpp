@@ -13,6 +13,7 @@
 #include "install/catalogue_message.h"
 #include "install/checked_items.h"
 #include "core/file_digest.h"
+#include "install/installed_items.h"
 #include "install/look_ahead.h"
 #include "install/record_keeping.h"
 #include "install/staging_folder.h"
@@ -27,6 +28,7 @@ InstallOrder OrderInstall(CWindowOperations& window, const CCatalogue& catalogue
     InstallOrder order;
     order.pak0Path = pak0Path;
     order.installPath = installPath;
+    order.catalogue = &catalogue;
     order.choice = CollectCheckedItems(window, catalogue);
     order.plan = PlanInstall(catalogue, order.choice.names, installPath);
     order.showMessage = showMessage;
@@ -328,6 +330,11 @@ void RunInstall(CInstallRun& run)
         return;
     }
     run.progress.ResetItemProgress();
+    if (order.catalogue) {
+        CFolderListing listing(order.installPath);
+        run.report.installedItems =
+            InstalledItems(*order.catalogue, order.treeItems, run.record->Record(), listing);
+    }
     FinishRun(run);
 }
 

@@ -27,6 +27,8 @@ struct InstallOrder {
     InstallPlan plan;
     bool showMessage = false;  // the catalogue's message is still to be shown
     std::vector<std::string> treeItems;  // the text of every node of the tree
+    // Whose items the tree shows; it lasts as long as the program.
+    const CCatalogue* catalogue = nullptr;
 };
 
 // What the window thread reads at the click: the checked items in the tree,

@@ -46,8 +46,15 @@ class InstallAgainTest(InstallCase):
         self.assertTrue(again.wait_unlocked(30), again.state())
         return again
 
-    def new_requests(self, before):
-        return [(status, path) for _, status, path in self.server.requests()[before:]]
+    def assert_requests(self, before, expected):
+        """The requests nginx logged after the first `before` are `expected`
+        ((status, path), in any order: files come side by side). It logs one
+        after its answer has gone, so their count is waited for a while."""
+        deadline = time.monotonic() + 5
+        while len(self.server.requests()) - before < len(expected) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(sorted((status, path) for _, status, path in self.server.requests()[before:]),
+                         sorted(expected))
 
     def log_since(self, run, mark):
         return run.log_lines()[mark:]
@@ -62,11 +69,14 @@ class InstallAgainTest(InstallCase):
         self.assertIn("~tavrin-record", installed)
         self.assertIn("Backed up: baseq3\\hud.cfg", run.log_lines())
 
+        self.assertEqual(run.bold_items(), ["Pack", "Extra"])
+
         # Nothing changed: only questions, each answered "not modified".
         run = self.start_again(run)
+        self.assertEqual(run.bold_items(), ["Pack", "Extra"], "bold from the moment the catalogue is read")
         asked, mark = len(self.server.requests()), len(run.log_lines())
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
-        self.assertEqual(self.new_requests(asked), [(304, "/files/pack.zip"), (304, "/files/extra.pk3")])
+        self.assert_requests(asked, [(304, "/files/pack.zip"), (304, "/files/extra.pk3")])
         self.assertEqual(self.log_since(run, mark).count("File already installed."), 2, run.state())
         self.assertEqual(files_below(self.target, own=True), installed)
 
@@ -76,7 +86,7 @@ class InstallAgainTest(InstallCase):
         write_files(self.target, {"baseq3/autoexec.cfg": b"seta name Changed\n"})
         asked, mark = len(self.server.requests()), len(run.log_lines())
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
-        self.assertEqual(self.new_requests(asked), [(200, "/files/pack.zip"), (304, "/files/extra.pk3")])
+        self.assert_requests(asked, [(200, "/files/pack.zip"), (304, "/files/extra.pk3")])
         now = files_below(self.target)
         self.assertEqual(now[os.path.join("baseq3", "maps", "a.bsp")], self.maps["a.bsp"])
         self.assertEqual(now[os.path.join("baseq3", "autoexec.cfg")], b"seta name Changed\n")
@@ -92,13 +102,42 @@ class InstallAgainTest(InstallCase):
         os.utime(served, (later, later))
         asked = len(self.server.requests())
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
-        self.assertEqual(self.new_requests(asked), [(200, "/files/pack.zip"), (304, "/files/extra.pk3")])
+        self.assert_requests(asked, [(200, "/files/pack.zip"), (304, "/files/extra.pk3")])
         now = files_below(self.target, own=True)
         for name, data in newer.items():
             self.assertEqual(now[os.path.join("baseq3", "maps", name)], data, name)
         self.assertEqual(now[os.path.join("baseq3", "autoexec.cfg")], b"seta name Changed\n")
         # The player's own hud was kept once, and stays kept.
         self.assertEqual(now[os.path.join("~tavrin-backup", "baseq3", "hud.cfg")], own_hud)
+        self.assertEqual(run.bold_items(), ["Pack", "Extra"])
+
+        # Remove: what the pack installed goes, but for the player's changed
+        # config; the player's own hud comes back; the maps folder it made goes.
+        # Wine lets no other process read a menu's text: the driver tells
+        # only whether its item is enabled then.
+        (text, enabled), = run.item_menu("Pack")
+        self.assertIn(text, ("Remove", ""))
+        self.assertTrue(enabled)
+        self.assertTrue(run.menu_key("escape"))
+        question = run.remove("Pack")
+        self.assertIsNotNone(question, run.state())
+        self.assertIn('Remove "Pack"?', question)
+        self.assertIn("4 files will be deleted.", question)
+        self.assertTrue(run.wait_unlocked(30), run.state())
+        left = files_below(self.target, own=True)
+        self.assertEqual(sorted(name for name in left if name != "~tavrin-record"),
+                         ["baseq3/autoexec.cfg", "baseq3/extra.pk3", "baseq3/hud.cfg"])
+        self.assertEqual(left["baseq3/hud.cfg"], own_hud)
+        self.assertEqual(left["baseq3/autoexec.cfg"], b"seta name Changed\n")
+        self.assertFalse(os.path.exists(maps))
+        log = run.log_lines()
+        self.assertIn("Kept changed file: baseq3\\autoexec.cfg", log)
+        self.assertIn("Restored from backup: baseq3\\hud.cfg", log)
+        self.assertEqual(run.bold_items(), ["Extra"])
+        # The record no longer holds the pack: installing it again is a first install.
+        asked = len(self.server.requests())
+        self.assertEqual(self.install_status(run), "Installation finished (100%)")
+        self.assert_requests(asked, [(200, "/files/pack.zip"), (304, "/files/extra.pk3")])
 
     def test_a_damaged_record_installs_as_the_first_time_and_deletes_nothing(self):
         run = started(self, run=self.run_)
@@ -112,7 +151,7 @@ class InstallAgainTest(InstallCase):
         # entries replace is kept in the backup unless it holds the entry's
         # very bytes. The loose file is there with its size, as before any
         # record.
-        self.assertEqual(self.new_requests(asked), [(200, "/files/pack.zip")])
+        self.assert_requests(asked, [(200, "/files/pack.zip")])
         log = self.log_since(run, mark)
         self.assertTrue(any(line.startswith("Install record not used") for line in log), log)
         self.assertIn("File already downloaded.", log)
@@ -122,7 +161,27 @@ class InstallAgainTest(InstallCase):
         # The fresh record is believed by the next run.
         asked = len(self.server.requests())
         self.assertEqual(self.install_status(run), "Installation finished (100%)")
-        self.assertEqual(self.new_requests(asked), [(304, "/files/pack.zip")])
+        self.assert_requests(asked, [(304, "/files/pack.zip")])
+
+
+@unittest.skipUnless(Nginx.BINARY, "nginx is not installed")
+class SharedFileTest(InstallCase):
+    def test_remove_keeps_a_file_another_installed_item_installed(self):
+        common = b"seta common 1\n"
+        first = zip_of({"baseq3/common.cfg": common, "baseq3/first.cfg": b"first\n"})
+        second = zip_of({"baseq3/common.cfg": common, "baseq3/second.cfg": b"second\n"})
+        server = Nginx({"files/first.zip": first, "files/second.zip": second})
+        self.addCleanup(server.stop)
+        mirrors = Mirrors(checked_items([("First", [("", len(first), server.url + "files/first.zip")]),
+                                         ("Second", [("", len(second), server.url + "files/second.zip")])], HOST))
+        self.addCleanup(mirrors.stop)
+        run = started(self, run=self.run_)
+        self.assertEqual(self.install_status(run), "Installation finished (100%)")
+        self.assertEqual(run.bold_items(), ["First", "Second"])
+        self.assertIn("1 file will be deleted.", run.remove("First") or "", run.state())
+        self.assertTrue(run.wait_unlocked(30), run.state())
+        self.assertEqual(files_below(self.target), {"baseq3/common.cfg": common, "baseq3/second.cfg": b"second\n"})
+        self.assertEqual(run.bold_items(), ["Second"])
 
 
 @unittest.skipUnless(Nginx.BINARY, "nginx is not installed")
