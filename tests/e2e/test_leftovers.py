@@ -71,7 +71,8 @@ class LeftoversTest(unittest.TestCase):
         self.assertEqual(code, 0, out)
         self.assertEqual(status_text(out), "Installation finished (100%)")
         self.assertEqual(files_below(target), expected_tree(files))
-        self.assertEqual([name for name in os.listdir(target) if name.startswith("~")], [])
+        # Only the install record stays of the program's own names.
+        self.assertEqual([name for name in os.listdir(target) if name.startswith("~")], ["~tavrin-record"])
 
     def test_two_instances_installing_into_one_folder_both_finish_whole(self):
         catalogue, files = catalogue_and_files()
