@@ -98,6 +98,20 @@ bool FolderIsThere(const std::string& folder)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// What the record says of `file` of `itemName` as fetched, before the files it wrote.
+RecordedFile RecordOf(const std::string& itemName, const PlannedFile& file, const Validators& validators)
+{
+    RecordedFile installed;
+    installed.item = itemName;
+    installed.recordFolder = file.recordFolder;
+    installed.fileName = file.fileName;
+    installed.declaredSize = file.declaredSize;
+    installed.archive = file.archive;
+    installed.etag = validators.etag;
+    installed.lastModified = validators.lastModified;
+    return installed;
+}
+
 // A loose file that came whole takes its place, the player's own file there
 // kept in the backup first, and the record says what was written.
 bool PlaceLooseFile(CInstallRun& run, const std::string& itemName, const PlannedFile& file, CFileFetch& fetch,
@@ -135,14 +149,8 @@ bool PlaceLooseFile(CInstallRun& run, const std::string& itemName, const Planned
     std::optional<FileState> placed = StateOfFile(file.target);
     if (!placed || !digest)
         return true;
-    RecordedFile installed;
-    installed.item = itemName;
-    installed.recordFolder = file.recordFolder;
-    installed.fileName = file.fileName;
-    installed.declaredSize = file.declaredSize;
+    RecordedFile installed = RecordOf(itemName, file, validators);
     installed.whole = true;
-    installed.etag = validators.etag;
-    installed.lastModified = validators.lastModified;
     installed.written.push_back({relative, placed->size, placed->time, HexOf(digest->data(), digest->size())});
     installed.madeFolders = std::move(made);
     if (const RecordedFile* before = record.Of(itemName, file))
@@ -168,15 +176,8 @@ bool UnpackStaged(CInstallRun& run, const std::string& itemName, const PlannedFi
     UnpackOutcome unpacked = UnpackArchive(fetch.side.Path(), file.target, run.progress, run.window, run.stop, &keeper);
     theLog.WriteFormatted("Unzipped, (TotalBytesGained: %i )", static_cast<int>(run.progress.doneBytes));
     run.progress.lastUnzipPercent = 0;
-    RecordedFile installed;
-    installed.item = itemName;
-    installed.recordFolder = file.recordFolder;
-    installed.fileName = file.fileName;
-    installed.declaredSize = file.declaredSize;
-    installed.archive = true;
+    RecordedFile installed = RecordOf(itemName, file, validators);
     installed.whole = unpacked == UnpackOutcome::unpacked;
-    installed.etag = validators.etag;
-    installed.lastModified = validators.lastModified;
     record.Save(keeper.Result(std::move(installed)));
     return unpacked == UnpackOutcome::unpacked;
 }
