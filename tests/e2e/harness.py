@@ -247,9 +247,20 @@ class TavrinRun:
     def install(self, seconds=120, title=TITLE, ask=True):
         """Clicks "3. Install" and watches the status line until the run
         ends: the driver's exit code and answer (see `status_text`). Unless
-        `ask`, the line is read without asking the window (no answer time)."""
+        `ask`, the line is read without asking the window (no answer time).
+        A run after an earlier one starts from that one's final status, which
+        a watch would take at once: it is timed until the controls unlock."""
+        if self.runs_ended():
+            return self.driver("click-and-time-run", "3. Install", str(seconds), title=title, timeout=seconds + 60)
         return self.driver("click-and-watch" if ask else "click-and-read", "3. Install", "Installation finished",
                            str(seconds), title=title, timeout=seconds + 60)
+
+    def runs_ended(self):
+        """How many install runs of this program the log says are over."""
+        try:
+            return sum(line in ("End", "Installation stopped.") for line in self.log_lines())
+        except OSError:
+            return 0
 
     def close_while_unpacking(self, seconds=60):
         """Clicks "3. Install", waits until the first archive is whole (its

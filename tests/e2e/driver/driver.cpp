@@ -33,6 +33,10 @@
 //                                            the same, reading the text the window
 //                                            manager keeps instead of asking the
 //                                            window (no answer time: prints 0)
+//   driver <title> click-and-time-run <button text> <seconds>
+//                                            sends the click, waits until the button
+//                                            is enabled again (the run it started is
+//                                            over); prints as the watch does
 //   driver <title> double-click-and-watch <button text> <prefix> <seconds>
 //                                            the same, from a double-click
 //   driver <title> timed-click <button text> <node text> <state> <seconds>
@@ -612,6 +616,43 @@ int Watch(HWND window, const char* prefix, double seconds, bool ask = true)
     return reached ? 0 : 1;
 }
 
+// Presses the button and waits for the run it starts to end: the click is
+// sent, so when it returns the run has locked the controls, and the run is
+// over once the button takes clicks again. Prints as Watch does, with the
+// status line's last text: for a run that starts from an earlier run's
+// final status, which a watch of the status line would take at once.
+int ClickAndTimeRun(HWND window, const char* text, double seconds)
+{
+    HWND button = nullptr;
+    for (HWND child : Children(window))
+        if (!_stricmp(ClassOf(child).c_str(), "Button") && TextOf(child) == text)
+            button = child;
+    HWND status = StatusLine(window);
+    if (!button || !status)
+        return 1;
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    SendMessageTimeoutA(button, BM_CLICK, 0, 0, SMTO_NORMAL, 10000, nullptr);
+    bool ended = false;
+    for (;;) {
+        QueryPerformanceCounter(&now);
+        if (IsWindowEnabled(button)) {
+            ended = true;
+            break;
+        }
+        if ((now.QuadPart - start.QuadPart) > seconds * frequency.QuadPart)
+            break;
+        Sleep(1);
+    }
+    wchar_t wide[1024] = L"";
+    char last[1024] = "";
+    InternalGetWindowText(status, wide, 1024);
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, last, sizeof last, nullptr, nullptr);
+    std::printf("%.3f 0.0 %s\n", static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart, last);
+    return ended ? 0 : 1;
+}
+
 int WaitGone(const char* title, double seconds)
 {
     DWORD end = GetTickCount() + static_cast<DWORD>(seconds * 1000);
@@ -728,6 +769,8 @@ int main(int argc, char** argv)
         return ClickButton(window, argv[3]) == 0 ? Watch(window, argv[4], std::atof(argv[5])) : 1;
     if (command == "click-and-read" && argc > 5)
         return ClickButton(window, argv[3]) == 0 ? Watch(window, argv[4], std::atof(argv[5]), false) : 1;
+    if (command == "click-and-time-run" && argc > 4)
+        return ClickAndTimeRun(window, argv[3], std::atof(argv[4]));
     if (command == "double-click-and-watch" && argc > 5)
         return ClickButton(window, argv[3], 2) == 0 ? Watch(window, argv[4], std::atof(argv[5])) : 1;
     if (command == "close") {
