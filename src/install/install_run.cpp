@@ -331,11 +331,9 @@ void RunInstall(CInstallRun& run)
         return;
     }
     run.progress.ResetItemProgress();
-    if (order.catalogue) {
-        CFolderListing listing(order.installPath);
+    if (order.catalogue)
         run.report.installedItems =
-            InstalledItems(*order.catalogue, order.treeItems, run.record->Record(), listing);
-    }
+            InstalledItems(*order.catalogue, order.treeItems, run.record->Record(), run.record->Listing());
     FinishRun(run);
 }
 

@@ -66,7 +66,7 @@ std::optional<FileState> StateOfFile(const std::string& path)
     return state;
 }
 
-CRunRecord::CRunRecord(std::string path) : installPath(std::move(path))
+CRunRecord::CRunRecord(std::string path) : installPath(std::move(path)), listing(installPath)
 {
     std::string problem;
     record = ReadInstallRecord(installPath, &problem);
@@ -103,7 +103,6 @@ std::vector<KnownFile> CRunRecord::Survey(const InstallPlan& plan)
 {
     std::vector<KnownFile> known(plan.files.size());
     std::vector<const std::string*> items = ItemOfEach(plan);
-    CFolderListing listing(installPath);
     for (size_t i = 0; i < plan.files.size(); ++i) {
         const PlannedFile& file = plan.files[i];
         const RecordedFile* recorded = items[i] && !file.refusal ? Of(*items[i], file) : nullptr;
@@ -121,7 +120,6 @@ const RecordedFile* CRunRecord::Of(const std::string& item, const PlannedFile& f
 bool CRunRecord::IsInstalledNow(const std::string& item, const PlannedFile& file)
 {
     const RecordedFile* recorded = Of(item, file);
-    CFolderListing listing(installPath);
     return recorded && IsInstalled(listing, *recorded, file.declaredSize);
 }
 
@@ -159,6 +157,7 @@ void CRunRecord::Save(RecordedFile file)
         Index(*before, false);
     Index(file, true);
     record.Put(std::move(file));
+    listing.Forget();
     if (WriteInstallRecord(record, installPath) || writeFailed)
         return;
     writeFailed = true;

@@ -47,6 +47,8 @@ public:
     const WrittenFile* FindWritten(const std::string& relative) const;
 
     const CInstallRecord& Record() const { return record; }
+    // The installation folder as listed since the run last wrote there.
+    CFolderListing& Listing() { return listing; }
 
     const std::string installPath;
 
@@ -54,6 +56,9 @@ private:
     void Index(const RecordedFile& file, bool add);
 
     CInstallRecord record;
+    // Listed once while the run writes nothing: a run that finds everything
+    // installed lists each folder once, however many files it asks about.
+    CFolderListing listing;
     // Every written file by its path's key: one archive's thousands of
     // entries are each looked up once, not against every recorded file.
     std::multimap<std::string, WrittenFile> written;
