@@ -31,6 +31,13 @@ std::vector<const std::string*> ItemOfEach(const InstallPlan& plan)
     return items;
 }
 
+void AllowReplacing(const std::string& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+}
+
 }  // namespace
 
 std::optional<uint32_t> Crc32OfFile(const std::string& path)
@@ -207,6 +214,9 @@ bool CArchiveKeeper::MayWrite(const ZipEntryInfo& entry)
     CRunRecord::Replacing replacing = run.MayReplace(relative, now, holdsSame);
     if (replacing == CRunRecord::Replacing::replaceBackedUp)
         backedUp.insert(relative);
+    // A read-only entry Tavrin wrote would refuse its own next version.
+    if (replacing == CRunRecord::Replacing::replace && now && run.FindWritten(relative))
+        AllowReplacing(PathBelow(run.installPath, relative));
     if (replacing != CRunRecord::Replacing::keep)
         return true;
     if (const WrittenFile* mine = run.FindWritten(relative)) {

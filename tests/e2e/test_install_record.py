@@ -1,5 +1,6 @@
 """Install again: what Tavrin installed is known, asked about and kept, against
 Debian's nginx (it answers ETag and Last-Modified, and 304)."""
+import io
 import os
 import random
 import time
@@ -182,6 +183,32 @@ class SharedFileTest(InstallCase):
         self.assertTrue(run.wait_unlocked(30), run.state())
         self.assertEqual(files_below(self.target), {"baseq3/common.cfg": common, "baseq3/second.cfg": b"second\n"})
         self.assertEqual(run.bold_items(), ["Second"])
+
+
+@unittest.skipUnless(Nginx.BINARY, "nginx is not installed")
+class ReadOnlyEntryTest(InstallCase):
+    def test_a_read_only_entry_tavrin_wrote_takes_its_next_version(self):
+        def archive(text):
+            buffer = io.BytesIO()
+            with zipfile.ZipFile(buffer, "w") as packed:
+                info = zipfile.ZipInfo("baseq3/locked.cfg", (2020, 1, 1, 0, 0, 0))
+                info.create_system = 0
+                info.external_attr = 0x21  # read-only, as an archive made on Windows marks it
+                packed.writestr(info, text)
+            return buffer.getvalue()
+        server = Nginx({"files/locked.zip": archive(b"seta one 1\n")})
+        self.addCleanup(server.stop)
+        mirrors = Mirrors(checked_items([("Locked", [("", len(archive(b"x")), server.url + "files/locked.zip")])],
+                                        HOST))
+        self.addCleanup(mirrors.stop)
+        run = started(self, run=self.run_)
+        self.assertEqual(self.install_status(run), "Installation finished (100%)")
+        served = os.path.join(server.folder, "www", "files", "locked.zip")
+        write_files(os.path.join(server.folder, "www"), {"files/locked.zip": archive(b"seta two 2\n")})
+        later = os.stat(served).st_mtime + 10
+        os.utime(served, (later, later))
+        self.assertEqual(self.install_status(run), "Installation finished (100%)", run.state())
+        self.assertEqual(read(os.path.join(self.target, "baseq3", "locked.cfg")), b"seta two 2\n")
 
 
 @unittest.skipUnless(Nginx.BINARY, "nginx is not installed")
