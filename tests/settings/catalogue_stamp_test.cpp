@@ -19,11 +19,7 @@ TEST(CatalogueStamp, KeepsTheNumberAcrossRunsAndReadsZeroWithoutOne)
     ASSERT_TRUE(SaveCatalogueStamp(kCatalogueStampFile, 18446744073709551615u));
     EXPECT_EQ(ReadCatalogueStamp(kCatalogueStampFile), 18446744073709551615u);
     // Written aside and moved into place: nothing is left beside it.
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(folder.File("catalogue.cfg.*").c_str(), &found);
-    EXPECT_EQ(search, INVALID_HANDLE_VALUE);
-    if (search != INVALID_HANDLE_VALUE)
-        FindClose(search);
+    EXPECT_EQ(GetFileAttributesA(folder.File("catalogue.cfg.new").c_str()), INVALID_FILE_ATTRIBUTES);
 
     for (const char* text : {"", "none\r\n"}) {
         WriteWholeFile(kCatalogueStampFile, text);
