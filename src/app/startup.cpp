@@ -11,14 +11,50 @@
 #include "install/installed_items.h"
 #include "record/folder_listing.h"
 #include "record/install_record.h"
+#include "settings/catalogue_stamp.h"
 #include "transfer/catalogue_fetch.h"
 #include "ui/item_tree.h"
+#include "update/signed_catalogue.h"
 
 namespace {
 
-// One download of mirror `index`; true when its text holds an items block.
+// In a keyed build: whether mirror `index`'s `catalogue` is signed by the
+// key, with a "; signed N" not below `newestBelieved`; its N into `stamp`.
+bool CatalogueBelieved(CNetwork& network, const CatalogueMirrors& mirrors, int index, const CCatalogue& catalogue,
+                       uint64_t newestBelieved, const StopRequest& stop, uint64_t& stamp)
+{
+    const char* url = mirrors.urls[index].c_str();
+    std::string signature;
+    if (FetchCatalogueSignature(network, mirrors, index, signature, stop) != 0) {
+        theLog.WriteFormatted("Catalogue signature missing: %s", url);
+        return false;
+    }
+    CatalogueVerdict verdict = JudgeSignedCatalogue(catalogue, signature, mirrors.publicKey, newestBelieved);
+    switch (verdict.trust) {
+    case CatalogueTrust::Believed:
+        theLog.WriteFormatted("Catalogue signature verified (signed %llu).",
+                              static_cast<unsigned long long>(verdict.stamp));
+        stamp = verdict.stamp;
+        return true;
+    case CatalogueTrust::SignatureFails:
+        theLog.WriteFormatted("Catalogue signature does not verify: %s", url);
+        break;
+    case CatalogueTrust::StampMissing:
+        theLog.WriteFormatted("Catalogue signed without its \"; signed\" line: %s", url);
+        break;
+    case CatalogueTrust::Older:
+        theLog.WriteFormatted("Catalogue older than one already taken (signed %llu, before %llu): %s",
+                              static_cast<unsigned long long>(verdict.stamp),
+                              static_cast<unsigned long long>(newestBelieved), url);
+        break;
+    }
+    return false;
+}
+
+// One download of mirror `index`; true when its text holds an items block
+// (and, in a keyed build, is believed: its "; signed N" goes to `stamp`).
 bool TryMirror(CNetwork& network, const CatalogueMirrors& mirrors, int index, IProgressSink& progress,
-               const StopRequest& stop, StartupResult& result)
+               uint64_t newestBelieved, const StopRequest& stop, StartupResult& result, uint64_t& stamp)
 {
     char status[64];
     std::snprintf(status, sizeof status, "Downloading config file from %i source", index + 1);
@@ -27,6 +63,9 @@ bool TryMirror(CNetwork& network, const CatalogueMirrors& mirrors, int index, IP
     if (FetchCatalogue(network, mirrors, index, text, stop) != 0)
         return false;
     CCatalogue catalogue(std::move(text));
+    if (!mirrors.publicKey.empty() &&
+        !CatalogueBelieved(network, mirrors, index, catalogue, newestBelieved, stop, stamp))
+        return false;
     if (!ScanItems(catalogue, result.tree))
         return false;
     result.catalogue = std::move(catalogue);
@@ -60,10 +99,15 @@ StartupResult RunStartup(CNetwork& network, const CatalogueMirrors& mirrors, con
                          IProgressSink& progress, const StopRequest& stop)
 {
     StartupResult result;
+    bool keyed = !mirrors.publicKey.empty();
+    uint64_t newestBelieved = keyed ? ReadCatalogueStamp(kCatalogueStampFile) : 0;
+    uint64_t stamp = 0;
     for (int index = 0; index < kMirrorCount && !stop && !result.loaded; ++index)
-        result.loaded = TryMirror(network, mirrors, index, progress, stop, result);
+        result.loaded = TryMirror(network, mirrors, index, progress, newestBelieved, stop, result, stamp);
     if (!result.loaded)
         return result;
+    if (keyed && stamp > newestBelieved && !SaveCatalogueStamp(kCatalogueStampFile, stamp))
+        theLog.WriteFormatted("Can't keep the catalogue's signed number in %s", kCatalogueStampFile);
     result.installedItems = FindInstalledItems(result.catalogue, result.tree, installPath);
     ReadCatalogueHeader(network, progress, stop, result);
     return result;

@@ -32,6 +32,25 @@ void ReadMessageLines(const CCatalogue& catalogue, uint32_t& position, std::stri
     }
 }
 
+bool IsBlankLine(const std::string& line)
+{
+    return line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+std::optional<uint64_t> StampOf(const std::string& line)
+{
+    static const char kPrefix[] = "; signed ";
+    constexpr size_t kPrefixBytes = sizeof kPrefix - 1;
+    std::string number = WithoutCr(line);
+    if (number.compare(0, kPrefixBytes, kPrefix) != 0)
+        return std::nullopt;
+    number.erase(0, kPrefixBytes);
+    // Twenty digits may pass 2^64; nineteen never do.
+    if (number.empty() || number.size() > 19 || number.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoull(number);
+}
+
 }  // namespace
 
 CatalogueVersion ReadVersionLine(const std::string& line)
@@ -67,4 +86,20 @@ CatalogueHeader ReadHeader(const CCatalogue& catalogue)
     // The caller runs the update check with what was read.
     theLog.WriteLine("\nChecking for updates.");
     return header;
+}
+
+std::optional<uint64_t> ReadSignedStamp(const CCatalogue& catalogue)
+{
+    uint32_t position = 0;
+    for (std::string line = catalogue.ReadLine(position); line.find("</message>") == std::string::npos;
+         line = catalogue.ReadLine(position))
+        if (line == "*")
+            return std::nullopt;
+    for (std::string line = catalogue.ReadLine(position); line != "*"; line = catalogue.ReadLine(position)) {
+        if (std::optional<uint64_t> stamp = StampOf(line))
+            return stamp;
+        if (!IsBlankLine(line) && line[0] != ';')
+            return std::nullopt;
+    }
+    return std::nullopt;
 }

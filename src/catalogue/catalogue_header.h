@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class CCatalogue;
@@ -29,3 +30,8 @@ CatalogueVersion ReadVersionLine(const std::string& line);
 // Reads the version, the update record and the message, logging as it goes,
 // up to the line that announces the update check.
 CatalogueHeader ReadHeader(const CCatalogue& catalogue);
+
+// N of the line "; signed N" (decimal, nothing else on it) among the lines
+// between the message block and the first line that is neither blank nor a
+// comment; nothing when there is none or its number does not fit.
+std::optional<uint64_t> ReadSignedStamp(const CCatalogue& catalogue);

@@ -88,17 +88,16 @@ std::optional<Coordinates> RawSignature(const std::string& der)
     return raw;
 }
 
-}  // namespace
-
-bool SignatureMatches(const CFileHandle& file, const std::string& signature, const std::string& publicKeyPem)
+// The P-256 check itself, over a SHA-256 already made.
+bool DigestSigned(const std::optional<std::array<uint8_t, kDigestBytes>>& digest, const std::string& signature,
+                  const std::string& publicKeyPem)
 {
     std::optional<Coordinates> point = PublicPoint(publicKeyPem);
     std::optional<Coordinates> raw = RawSignature(signature);
-    if (!point || !raw)
+    if (!point || !raw || !digest)
         return false;
-    std::optional<std::array<uint8_t, kDigestBytes>> digest = Sha256OfFile(file.get());
     CAlgorithmHandle ecdsa = OpenAlgorithm(BCRYPT_ECDSA_P256_ALGORITHM);
-    if (!digest || !ecdsa)
+    if (!ecdsa)
         return false;
 
     std::vector<BYTE> blob(sizeof(BCRYPT_ECCKEY_BLOB));
@@ -110,6 +109,18 @@ bool SignatureMatches(const CFileHandle& file, const std::string& signature, con
                                             static_cast<ULONG>(blob.size()), 0)))
         return false;
     CKeyHandle key(keyHandle);
-    return BCRYPT_SUCCESS(BCryptVerifySignature(key.get(), nullptr, digest->data(), kDigestBytes, raw->data(),
-                                                static_cast<ULONG>(raw->size()), 0));
+    return BCRYPT_SUCCESS(BCryptVerifySignature(key.get(), nullptr, const_cast<PUCHAR>(digest->data()), kDigestBytes,
+                                                raw->data(), static_cast<ULONG>(raw->size()), 0));
+}
+
+}  // namespace
+
+bool SignatureMatches(const CFileHandle& file, const std::string& signature, const std::string& publicKeyPem)
+{
+    return DigestSigned(Sha256OfFile(file.get()), signature, publicKeyPem);
+}
+
+bool SignatureMatches(const std::string& bytes, const std::string& signature, const std::string& publicKeyPem)
+{
+    return DigestSigned(Sha256OfBytes(bytes), signature, publicKeyPem);
 }

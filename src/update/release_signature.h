@@ -9,3 +9,5 @@
 // signature that is no such DER, or a file that is not open or cannot be
 // read: false.
 bool SignatureMatches(const CFileHandle& file, const std::string& signature, const std::string& publicKeyPem);
+// The same for the bytes of `bytes`, exactly as they are.
+bool SignatureMatches(const std::string& bytes, const std::string& signature, const std::string& publicKeyPem);

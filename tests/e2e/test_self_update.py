@@ -11,6 +11,7 @@ import time
 import unittest
 import urllib.request
 
+from catalogue_signing import signed_files
 from catalogue_text import Group, Item, catalogue_text
 from file_trees import read
 from harness import (BUILD, EXIT_LINES, MIRROR_PORTS, ROOT, WINE_RUN, Mirrors, TavrinRun, built_mirrors,
@@ -120,13 +121,18 @@ class SelfUpdateTest(unittest.TestCase):
         self.new_release = read(os.path.join(NEXT_BUILD, "Tavrin.exe"))
         self.keyed_new_release = read(os.path.join(KEYED_NEXT_BUILD, "Tavrin.exe"))
 
-    def serve(self, version, update_path, release, signature=None):
+    def serve(self, version, update_path, release, signature=None, keyed=False):
         """Mirrors whose catalogue announces `version` at `update_path`, with
-        the release's signature beside it when there is one."""
+        the release's signature beside it when there is one; signed with
+        the release key for a `keyed` build."""
+        text = catalogue(version, update_path, len(release))
         files = {"files/Tavrin.exe": release}
         if signature is not None:
             files["files/Tavrin.exe.sig"] = signature
-        return Mirrors(catalogue(version, update_path, len(release)), files=files)
+        if keyed:
+            files.update(signed_files(text, "release", 1))
+            text = files.pop("tavrin.txt")
+        return Mirrors(text, files=files)
 
     def start(self, build=BUILD):
         run = TavrinRun(exe=os.path.join(build, "Tavrin.exe"))
@@ -162,7 +168,8 @@ class SelfUpdateTest(unittest.TestCase):
     def hand_over(self, artifacts, old_build, new_release, signature=None):
         """`old_build`'s program updates to `new_release`; its screenshot
         and logs are kept under names that begin with `artifacts`."""
-        self.addCleanup(self.serve("2.0.5", "files/Tavrin.exe", new_release, signature).stop)
+        keyed = old_build == KEYED_BUILD
+        self.addCleanup(self.serve("2.0.5", "files/Tavrin.exe", new_release, signature, keyed).stop)
         run = self.start(old_build)
         # Whatever happens, no new instance outlives the test.
         self.addCleanup(lambda: run.driver("close", title=NEXT_TITLE))
@@ -216,7 +223,7 @@ class SelfUpdateTest(unittest.TestCase):
              NOT_SIGNED),
         )
         for what, build, version, path, release, signature, failure in cases:
-            with self.subTest(what), self.serve(version, path, release, signature), \
+            with self.subTest(what), self.serve(version, path, release, signature, build == KEYED_BUILD), \
                     TavrinRun(exe=os.path.join(build, "Tavrin.exe")) as run:
                 run.start()
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "support/test_folder.h"
+#include "catalogue/catalogue.h"
 #include "update/release_signature.h"
+#include "update/signed_catalogue.h"
 #include "update/verified_release.h"
 
 namespace {
@@ -64,8 +67,48 @@ TEST(ReleaseSignature, OnlyTheKeysSignatureOverTheVeryFileVerifies)
         WriteWholeFile("tmp.exe", c.file);
 
         EXPECT_EQ(SignatureMatches(Held(folder.File("tmp.exe")), c.signature, c.key), c.verifies);
+        // The same bytes held in memory, as a catalogue is.
+        EXPECT_EQ(SignatureMatches(c.file, c.signature, c.key), c.verifies);
     }
     EXPECT_FALSE(SignatureMatches(Held(folder.File("missing.exe")), signature, key));
+}
+
+// The catalogues made by make_signing_fixtures.sh, each signed with the
+// release key: one of "; signed 1000", one without the line.
+TEST(SignedCatalogue, TheKeysSignatureAndANumberNotBelowTheNewestTakenAreBelieved)
+{
+    const std::string stamped = Signing("stamped.txt");
+    const std::string signature = Signing("stamped.txt.sig");
+    const std::string key = Signing("release.pub.pem");
+    ASSERT_NE(stamped.find("</message>\r\n; signed 1000\r\n"), std::string::npos);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string signature;
+        uint64_t newestBelieved;
+        CatalogueTrust trust;
+        uint64_t stamp;
+    } cases[] = {
+        {"signed, nothing taken before", stamped, signature, 0, CatalogueTrust::Believed, 1000},
+        {"signed, the same again", stamped, signature, 1000, CatalogueTrust::Believed, 1000},
+        {"signed, older than one taken", stamped, signature, 1001, CatalogueTrust::Older, 1000},
+        {"a byte changed", Flipped(stamped, stamped.size() - 3), signature, 0, CatalogueTrust::SignatureFails, 0},
+        {"served with LF for CR LF", [&] {
+             std::string lf = stamped;
+             lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
+             return lf;
+         }(), signature, 0, CatalogueTrust::SignatureFails, 0},
+        {"another key's signature", stamped, Signing("stamped.other.sig"), 0, CatalogueTrust::SignatureFails, 0},
+        {"no signature", stamped, "", 0, CatalogueTrust::SignatureFails, 0},
+        {"signed without its number", Signing("unstamped.txt"), Signing("unstamped.txt.sig"), 0,
+         CatalogueTrust::StampMissing, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CatalogueVerdict verdict = JudgeSignedCatalogue(CCatalogue(c.text), c.signature, key, c.newestBelieved);
+        EXPECT_EQ(verdict.trust, c.trust);
+        EXPECT_EQ(verdict.stamp, c.stamp);
+    }
 }
 
 }  // namespace
