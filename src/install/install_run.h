@@ -32,9 +32,10 @@ struct InstallOrder {
 };
 
 // What the window thread reads at the click: the checked items in the tree,
-// the plan of their files below `installPath`.
+// the plan of their files below `installPath`; with `hashesRequired`, every
+// file record must carry its SHA-256.
 InstallOrder OrderInstall(CWindowOperations& window, const CCatalogue& catalogue, const std::string& pak0Path,
-                          const std::string& installPath, bool showMessage);
+                          const std::string& installPath, bool showMessage, bool hashesRequired);
 
 // What a run hands back to the window thread when it is over.
 struct InstallReport {
