@@ -203,7 +203,8 @@ bool UnpackStaged(CInstallRun& run, const std::string& itemName, const PlannedFi
         before = *recorded;
     CArchiveKeeper keeper(record, file, before);
     fetch.side.Close();
-    UnpackOutcome unpacked = UnpackArchive(fetch.side.Path(), file.target, run.progress, run.window, run.stop, &keeper);
+    UnpackOutcome unpacked = UnpackArchive(fetch.side.Path(), file.target, run.progress, run.window, run.stop, &keeper,
+                                           run.freeBytes);
     theLog.WriteFormatted("Unzipped, (TotalBytesGained: %i )", static_cast<int>(run.progress.doneBytes));
     run.progress.lastUnzipPercent = 0;
     RecordedFile installed = RecordOf(itemName, file, validators);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -60,6 +61,8 @@ public:
 
     // How many files are fetched at once; 1 fetches each at its turn only.
     int transfers = 1;
+    // The free space an archive's entries must fit; the disk's own when empty.
+    std::optional<uint64_t> freeBytes;
 
     CProgress progress;
     std::string currentFileName;  // the current file, as the status line names it
