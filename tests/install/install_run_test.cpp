@@ -14,6 +14,7 @@
 #include "install/checked_items.h"
 #include "install/install_run.h"
 #include "settings/settings.h"
+#include "support/file_hash.h"
 #include "support/log_lines.h"
 #include "support/memory_window_operations.h"
 #include "support/test_folder.h"

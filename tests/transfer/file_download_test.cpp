@@ -11,6 +11,7 @@
 #include "core/side_file.h"
 #include "install/install_run.h"
 #include "settings/settings.h"
+#include "support/file_hash.h"
 #include "support/log_lines.h"
 #include "support/memory_window_operations.h"
 #include "support/test_folder.h"
