@@ -703,7 +703,7 @@ TEST_P(InstallRun, OnlyFilesOfTheirHashLand)
     std::string servedPresent(500, 'q');
     std::string presentUrl = server.Put("present.cfg", servedPresent);
     MakeFolderWithParents(Installed("baseq3"));
-    WriteWholeFile(Installed("baseq3\autoexec.cfg"), "the player's config");
+    WriteWholeFile(Installed("baseq3\\autoexec.cfg"), "the player's config");
     WriteWholeFile(Installed("present.cfg"), present);
     LoadCatalogue(Section("Hashed", HashedRecord("baseq3", map, badMap + " " + goodMap) +
                                         HashedRecord("baseq3", config, badConfig + " " + badConfig) +
@@ -714,8 +714,8 @@ TEST_P(InstallRun, OnlyFilesOfTheirHashLand)
 
     Run();
 
-    EXPECT_TRUE(ReadWholeFile(Installed("baseq3\map.pk3")) == map);
-    EXPECT_EQ(ReadWholeFile(Installed("baseq3\autoexec.cfg")), "the player's config");
+    EXPECT_TRUE(ReadWholeFile(Installed("baseq3\\map.pk3")) == map);
+    EXPECT_EQ(ReadWholeFile(Installed("baseq3\\autoexec.cfg")), "the player's config");
     EXPECT_EQ(ReadWholeFile(Installed("present.cfg")), servedPresent);
     Lines lines = LogLines();
     EXPECT_TRUE(Contains(lines, "Hash mismatch: " + badMap));
@@ -731,7 +731,7 @@ TEST_P(InstallRun, OnlyFilesOfTheirHashLand)
 
     lines = LogLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "File already installed."), 2);
-    EXPECT_EQ(ReadWholeFile(Installed("baseq3\autoexec.cfg")), config);
+    EXPECT_EQ(ReadWholeFile(Installed("baseq3\\autoexec.cfg")), config);
     EXPECT_EQ(FinalStatus(), "Installation finished (100%)");
 
     // The catalogue names other bytes for an installed file: fetched again.
@@ -741,7 +741,7 @@ TEST_P(InstallRun, OnlyFilesOfTheirHashLand)
     Run();
 
     EXPECT_FALSE(Contains(LogLines(), "File already installed."));
-    EXPECT_TRUE(ReadWholeFile(Installed("baseq3\map.pk3")) == newMap);
+    EXPECT_TRUE(ReadWholeFile(Installed("baseq3\\map.pk3")) == newMap);
     EXPECT_EQ(FinalStatus(), "Installation finished (100%)");
 }
 
@@ -755,7 +755,7 @@ TEST_P(InstallRun, AKeyedRunRefusesRecordsWithoutAHash)
 
     Run();
 
-    EXPECT_FALSE(Exists(Installed("baseq3\plain.cfg")));
+    EXPECT_FALSE(Exists(Installed("baseq3\\plain.cfg")));
     EXPECT_EQ(ReadWholeFile(Installed("hashed.cfg")), "def");
     Lines lines = LogLines();
     EXPECT_TRUE(Contains(lines, "Refused path: baseq3\\plain.cfg (it holds no hash)"));
@@ -777,7 +777,7 @@ TEST_P(InstallRun, AnArchiveLargerThanTheFreeSpaceWritesNothing)
     ListTree(Installed("mod"), &paths);
     EXPECT_TRUE(paths.empty()) << paths.front();
     Lines lines = LogLines();
-    EXPECT_TRUE(Contains(lines, "Not enough disk space to unpack " + Installed("mod\mod.zip")));
+    EXPECT_TRUE(Contains(lines, "Not enough disk space to unpack " + Installed("mod\\mod.zip")));
     EXPECT_TRUE(Contains(lines, "Delete file"));
     EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"At least one item not downloaded.", "End"}));
 
@@ -785,7 +785,7 @@ TEST_P(InstallRun, AnArchiveLargerThanTheFreeSpaceWritesNothing)
     StartOver();
     Run();
 
-    EXPECT_EQ(ReadWholeFile(Installed("mod\readme.txt")), "Read me.\n");
+    EXPECT_EQ(ReadWholeFile(Installed("mod\\readme.txt")), "Read me.\n");
     EXPECT_EQ(FinalStatus(), "Installation finished (100%)");
 }
 
