@@ -698,8 +698,9 @@ TEST_P(InstallRun, OnlyFilesOfTheirHashLand)
     const std::string map(30000, 'm'), config = "seta name player\n", present(500, 'p');
     std::string altered = map;
     altered[100] = 'x';
-    std::string goodMap = server.Put("map.pk3", map), badMap = server.Put("bad-map.pk3", altered);
-    std::string badConfig = server.Put("bad.cfg", "seta name hacker\n");
+    // A record's file is named by its first URL.
+    std::string badMap = server.Put("map.pk3", altered), goodMap = server.Put("good-map.pk3", map);
+    std::string badConfig = server.Put("autoexec.cfg", "seta name hacker\n");
     std::string servedPresent(500, 'q');
     std::string presentUrl = server.Put("present.cfg", servedPresent);
     MakeFolderWithParents(Installed("baseq3"));
@@ -725,7 +726,7 @@ TEST_P(InstallRun, OnlyFilesOfTheirHashLand)
     EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"At least one item not downloaded.", "End"}));
 
     // What the run wrote is installed; the config is still wanted.
-    server.Put("bad.cfg", config);
+    server.Put("autoexec.cfg", config);
     StartOver();
     Run();
 
@@ -736,8 +737,9 @@ TEST_P(InstallRun, OnlyFilesOfTheirHashLand)
 
     // The catalogue names other bytes for an installed file: fetched again.
     const std::string newMap(30000, 'n');
-    server.Put("map.pk3", newMap);
-    LoadCatalogue(Section("Hashed", HashedRecord("baseq3", newMap, goodMap)), "[Hashed]+\n");
+    server.Put("good-map.pk3", newMap);
+    window.DeleteAllNodes();
+    LoadCatalogue(Section("Hashed", HashedRecord("baseq3", newMap, badMap + " " + goodMap)), "[Hashed]+\n");
     Run();
 
     EXPECT_FALSE(Contains(LogLines(), "File already installed."));
