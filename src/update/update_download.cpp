@@ -55,8 +55,6 @@ int DownloadUpdate(CNetwork& network, const std::string& url, const char* path, 
     target.path = path;
     target.side = &side;
     target.received = received;
-    // Nothing beyond the announced size is written.
-    target.limit = expected.size;
     int code = TransferOnce(network, url, WriteToFile, &target, stop);
     if (code == 0 && (!OpenTarget(target) || std::fflush(target.file) != 0 || !side.Place(true)))
         code = kUpdateNotAProgram;

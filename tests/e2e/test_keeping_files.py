@@ -147,8 +147,9 @@ class KeepingFilesTest(InstallCase):
         self.assertEqual(sorted(os.listdir(os.path.join(self.target, "mod"))), ["huge.pk3", "own.cfg", "small.cfg"])
         log = run.log_lines()
         self.assertIn("Connecting error: 23 (", "\n".join(log))
-        self.assertTrue(any(line.startswith("Unzipping error: 0x400 (entry 0: own.cfg)") for line in log),
-                        "\n".join(log))
+        # What the full disk leaves is too little for the archive's declared entries: none is written.
+        self.assertTrue(any(line.startswith("Not enough disk space to unpack ") and line.endswith("pack.zip")
+                            for line in log), "\n".join(log))
         assert_exited_cleanly(self, run)
 
     def test_an_archive_declaring_more_than_the_free_space_writes_nothing(self):
