@@ -23,7 +23,8 @@ void CInstallCommand::Start()
     // The window thread reads what the run needs now, and the run gets it
     // as a value: it never reads a control or the tree.
     InstallOrder order = OrderInstall(window, *app.catalogue, window.GetEditText(app.pak0Edit),
-                                      window.GetEditText(app.folderEdit), app.settings->showMessage);
+                                      window.GetEditText(app.folderEdit), app.settings->showMessage,
+                                      kReleaseKey[0] != '\0');
     activeRun = std::make_unique<CInstallRun>(*app.network, window, std::move(order), app.stopRequested);
     activeRun->transfers = kTransfers;
     CInstallRun* run = activeRun.get();

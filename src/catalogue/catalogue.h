@@ -9,6 +9,7 @@ struct FileRecord {
     std::string folder;   // below the installation folder; empty for the folder itself
     std::string urlLine;  // the file's URLs, separated by spaces
     int32_t size = 0;     // declared, in bytes
+    std::string sha256;   // the SHA-256 the size line gives, lower-case hex; empty without one
 };
 
 // The downloaded catalogue: its text, and an index of the text made once

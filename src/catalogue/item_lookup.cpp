@@ -72,6 +72,7 @@ std::vector<FileRecord> CCatalogue::ItemFiles(const std::string& name) const
         FileRecord record;
         record.folder = field(line).substr(1);
         ScanNumber(field(line + 1), record.size);
+        record.sha256 = Sha256Comment(WithoutCr(Line(line + 1)));
         record.urlLine = field(line + 2);
         records.push_back(std::move(record));
         line = line + 3 < lineStarts.size() ? nextRecordLines[line + 3] : kNoLine;

@@ -1,5 +1,7 @@
 #include "catalogue/record_lines.h"
 
+#include <cctype>
+
 namespace {
 
 bool IsBlank(char c)
@@ -17,6 +19,23 @@ std::string CutComment(std::string line)
     while (line.size() > 1 && IsBlank(line.back()))
         line.pop_back();
     return line;
+}
+
+std::string Sha256Comment(const std::string& line)
+{
+    static const char kKey[] = ";sha256=";
+    constexpr size_t kDigits = 64;
+    size_t at = line.find(';');
+    if (at == std::string::npos || line.compare(at, sizeof kKey - 1, kKey) != 0)
+        return "";
+    std::string hex = line.substr(at + sizeof kKey - 1);
+    while (!hex.empty() && IsBlank(hex.back()))
+        hex.pop_back();
+    if (hex.size() != kDigits || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return "";
+    for (char& c : hex)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return hex;
 }
 
 RecordLine ClassifyLine(std::string_view line)

@@ -9,6 +9,11 @@
 // and a CR is not a blank.
 std::string CutComment(std::string line);
 
+// The lower-case hex of the ";sha256=" comment that may follow the size on
+// a record's size line (64 hex digits, blanks after them aside); empty
+// without one, or when it holds anything else.
+std::string Sha256Comment(const std::string& line);
+
 // The line without the CR that a CR LF text leaves at its end.
 std::string WithoutCr(std::string line);
 

@@ -5,7 +5,7 @@
 #include "core/file_system.h"
 
 InstallPlan PlanInstall(const CCatalogue& catalogue, const std::vector<std::string>& items,
-                        const std::string& installPath)
+                        const std::string& installPath, bool hashesRequired)
 {
     InstallPlan plan;
     for (const std::string& name : items) {
@@ -18,9 +18,13 @@ InstallPlan PlanInstall(const CCatalogue& catalogue, const std::vector<std::stri
             file.urlLine = record.urlLine;
             file.recordFolder = record.folder;
             file.declaredSize = record.size;
+            file.sha256 = record.sha256;
             // The catalogue names both; neither may lead out of the installation folder.
             file.fileName = FileNameOf(SplitUrls(record.urlLine).front());
             file.refusal = RecordFilePath(installPath, record.folder, file.fileName, file.target);
+            // Only bytes the signed catalogue vouches for may land.
+            if (!file.refusal && hashesRequired && file.sha256.empty())
+                file.refusal = "no hash";
             if (file.refusal)
                 file.target.clear();
             file.archive = IsArchiveName(file.fileName);

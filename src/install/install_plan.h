@@ -14,6 +14,7 @@ struct PlannedFile {
     std::string target;      // where it goes below the installation folder; empty when refused
     const char* refusal = nullptr;  // why the record's path is refused, or null
     int32_t declaredSize = 0;
+    std::string sha256;      // what its bytes must hash to, lower-case hex; empty: anything
     bool archive = false;    // unpacked once it has come
 };
 
@@ -32,5 +33,7 @@ struct InstallPlan {
 };
 
 // The plan for the chosen items (in the order given) below `installPath`.
+// With `hashesRequired` (a keyed build), a record without a SHA-256 is
+// refused like a path that leads out.
 InstallPlan PlanInstall(const CCatalogue& catalogue, const std::vector<std::string>& items,
-                        const std::string& installPath);
+                        const std::string& installPath, bool hashesRequired);

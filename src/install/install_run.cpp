@@ -23,14 +23,14 @@
 #include "transfer/file_download.h"
 
 InstallOrder OrderInstall(CWindowOperations& window, const CCatalogue& catalogue, const std::string& pak0Path,
-                          const std::string& installPath, bool showMessage)
+                          const std::string& installPath, bool showMessage, bool hashesRequired)
 {
     InstallOrder order;
     order.pak0Path = pak0Path;
     order.installPath = installPath;
     order.catalogue = &catalogue;
     order.choice = CollectCheckedItems(window, catalogue);
-    order.plan = PlanInstall(catalogue, order.choice.names, installPath);
+    order.plan = PlanInstall(catalogue, order.choice.names, installPath, hashesRequired);
     order.showMessage = showMessage;
     for (const TreeNodeState& node : window.ReadAllNodes())
         order.treeItems.push_back(node.text);
@@ -90,6 +90,36 @@ bool InstalledAlready(CInstallRun& run)
     theLog.WriteLine("File already installed.");
     run.progress.AddReceived(run.progress.itemSize);
     return true;
+}
+
+// An installed loose file was written with the bytes the catalogue now
+// names; the record knows no hash of an archive itself.
+bool RecordedAsExpected(CRunRecord& record, const PlannedFile& file)
+{
+    if (file.sha256.empty() || file.archive)
+        return true;
+    const WrittenFile* written = record.FindWritten(RecordedPathOf(file));
+    return written && written->check == file.sha256;
+}
+
+// A file of the declared size at its target holds the catalogue's bytes. The
+// record vouches for one it wrote with them that nobody touched since; any
+// other is hashed. One that does not is fetched again.
+bool HoldsExpectedBytes(CRunRecord& record, const PlannedFile& file)
+{
+    if (file.sha256.empty())
+        return true;
+    std::optional<FileState> now = StateOfFile(file.target);
+    const WrittenFile* written = record.FindWritten(RecordedPathOf(file));
+    if (now && written && written->size == now->size && written->time == now->time && written->check == file.sha256)
+        return true;
+    std::optional<std::array<uint8_t, 32>> digest;
+    if (CFileHandle there = OpenForReading(file.target, ReadPattern::straightThrough))
+        digest = Sha256OfFile(there.get());
+    if (digest && HexOf(digest->data(), digest->size()) == file.sha256)
+        return true;
+    theLog.WriteFormatted("Hash mismatch: %s", file.target.c_str());
+    return false;
 }
 
 bool FolderIsThere(const std::string& folder)
@@ -173,7 +203,8 @@ bool UnpackStaged(CInstallRun& run, const std::string& itemName, const PlannedFi
         before = *recorded;
     CArchiveKeeper keeper(record, file, before);
     fetch.side.Close();
-    UnpackOutcome unpacked = UnpackArchive(fetch.side.Path(), file.target, run.progress, run.window, run.stop, &keeper);
+    UnpackOutcome unpacked = UnpackArchive(fetch.side.Path(), file.target, run.progress, run.window, run.stop, &keeper,
+                                           run.freeBytes);
     theLog.WriteFormatted("Unzipped, (TotalBytesGained: %i )", static_cast<int>(run.progress.doneBytes));
     run.progress.lastUnzipPercent = 0;
     RecordedFile installed = RecordOf(itemName, file, validators);
@@ -215,14 +246,15 @@ bool InstallFile(CInstallRun& run, const std::string& itemName, size_t index)
     // asked whether its copy changed; otherwise nothing is fetched.
     CRunRecord& record = *run.record;
     Validators askIfChanged;
-    if (record.IsInstalledNow(itemName, file)) {
+    if (record.IsInstalledNow(itemName, file) && RecordedAsExpected(record, file)) {
         const RecordedFile& recorded = *record.Of(itemName, file);
         askIfChanged = {recorded.etag, recorded.lastModified};
         if (askIfChanged.Empty()) {
             run.lookAhead->Pass(index);
             return InstalledAlready(run);
         }
-    } else if (AlreadyDownloaded(file.target, progress.itemSize)) {
+    } else if (AlreadyDownloaded(file.target, progress.itemSize,
+                                 [&record, &file] { return HoldsExpectedBytes(record, file); })) {
         run.lookAhead->Pass(index);
         // Already there: it counts as if it had just come.
         progress.AddReceived(progress.itemSize);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -32,9 +33,10 @@ struct InstallOrder {
 };
 
 // What the window thread reads at the click: the checked items in the tree,
-// the plan of their files below `installPath`.
+// the plan of their files below `installPath`; with `hashesRequired`, every
+// file record must carry its SHA-256.
 InstallOrder OrderInstall(CWindowOperations& window, const CCatalogue& catalogue, const std::string& pak0Path,
-                          const std::string& installPath, bool showMessage);
+                          const std::string& installPath, bool showMessage, bool hashesRequired);
 
 // What a run hands back to the window thread when it is over.
 struct InstallReport {
@@ -59,6 +61,8 @@ public:
 
     // How many files are fetched at once; 1 fetches each at its turn only.
     int transfers = 1;
+    // The free space an archive's entries must fit; the disk's own when empty.
+    std::optional<uint64_t> freeBytes;
 
     CProgress progress;
     std::string currentFileName;  // the current file, as the status line names it

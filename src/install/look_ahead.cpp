@@ -66,7 +66,9 @@ void CFileFetch::Fetch(CNetwork& network, const PlannedFile& file, const std::st
     report.line = [this](const std::string& text) { Tell({Event::line, text, 0}); };
     report.startingAnew = [this] { Tell({Event::startingAnew, "", 0}); };
     report.received = [this](uint32_t bytes) { Tell({Event::received, "", bytes}); };
-    FetchResult fetched = FetchFile(network, file.urlLine, stagedPath, side, report, stop, &cancel, ifChanged);
+    ExpectedFile expected{static_cast<uint32_t>(file.declaredSize), file.sha256};
+    FetchResult fetched =
+        FetchFile(network, file.urlLine, expected, stagedPath, side, report, stop, &cancel, ifChanged);
     std::lock_guard<std::mutex> hold(lock);
     result = fetched;
     done = true;

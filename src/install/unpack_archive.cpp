@@ -18,13 +18,36 @@ struct ZipCloser {
 };
 using OpenArchive = std::unique_ptr<ZipHandle, ZipCloser>;
 
+// The entries' declared sizes fit the free space with room to spare: 5 %,
+// and a cluster for each entry's last part. A disk that cannot tell its
+// free space is not second-guessed.
+bool FitsFreeSpace(ZipHandle* archive, int32_t count, const std::string& folder, std::optional<uint64_t> freeBytes)
+{
+    constexpr uint64_t kClusterBytes = 4096;
+    uint64_t declared = 0;
+    ZipEntryInfo entry;
+    // One pass over the central directory; a bomb's sizes do not wrap round.
+    for (int32_t index = 0; index < count; ++index)
+        if (ZipGetEntry(archive, index, &entry) == zipOk)
+            declared = entry.declaredSize > UINT64_MAX / 2 - declared ? UINT64_MAX / 2 : declared + entry.declaredSize;
+    if (!freeBytes) {
+        ULARGE_INTEGER available;
+        if (!GetDiskFreeSpaceExA(folder.empty() ? nullptr : folder.c_str(), &available, nullptr, nullptr))
+            return true;
+        freeBytes = available.QuadPart;
+    }
+    uint64_t needed = declared + declared / 20 + static_cast<uint64_t>(count) * kClusterBytes;
+    return needed <= *freeBytes;
+}
+
 // Entries go below `folder` ("" or ending in a separator), keeping their paths.
 // The bars move by the compressed bytes of each entry against the archive's
 // size: a first pass for the total of the unpacked sizes would read every
 // entry's header twice.
 // `archiveName` names it in the log; `source` is where it lies.
 UnpackOutcome ExtractEntries(const std::string& source, const std::string& archiveName, const std::string& folder,
-                             CProgress& progress, IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper)
+                             CProgress& progress, IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper,
+                             std::optional<uint64_t> freeBytes)
 {
     OpenArchive archive(ZipOpenFile(source.c_str(), nullptr));
     if (!archive) {
@@ -34,6 +57,10 @@ UnpackOutcome ExtractEntries(const std::string& source, const std::string& archi
     ZipEntryInfo entry;
     ZipGetEntry(archive.get(), -1, &entry);
     int32_t count = entry.index;
+    if (!FitsFreeSpace(archive.get(), count, folder, freeBytes)) {
+        theLog.WriteFormatted("Not enough disk space to unpack %s", archiveName.c_str());
+        return UnpackOutcome::failed;
+    }
     progress.ResetItemProgress();
     uint64_t total = FileSizeOf(source).value_or(0);
 
@@ -92,11 +119,12 @@ bool RemoveArchive(const std::string& path)
 }  // namespace
 
 UnpackOutcome UnpackArchive(const std::string& staged, const std::string& target, CProgress& progress,
-                            IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper)
+                            IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper,
+                            std::optional<uint64_t> freeBytes)
 {
     size_t nameStart = NameStart(target);
     std::string folder = nameStart == 0 ? "" : target.substr(0, nameStart - 1) + "/";
-    UnpackOutcome outcome = ExtractEntries(staged, target, folder, progress, window, stop, keeper);
+    UnpackOutcome outcome = ExtractEntries(staged, target, folder, progress, window, stop, keeper, freeBytes);
     if (RemoveArchive(staged))
         theLog.WriteLine("Delete file");
     else

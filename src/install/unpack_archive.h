@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <windows.h>
 
@@ -33,6 +35,10 @@ enum class UnpackOutcome {
 // by its name) entry by entry into the folder of its `target`, moving both
 // bars and naming each entry in the status line, and removes it whatever the
 // outcome; the log names it by its target. `keeper`, when given, decides
-// which entries are written and hears what they wrote.
+// which entries are written and hears what they wrote. An archive whose
+// entries declare more than the free space of the folder's disk (`freeBytes`,
+// or the disk's own figure when not given), less a margin, writes nothing
+// and fails.
 UnpackOutcome UnpackArchive(const std::string& staged, const std::string& target, CProgress& progress,
-                            IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper = nullptr);
+                            IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper = nullptr,
+                            std::optional<uint64_t> freeBytes = std::nullopt);

@@ -1,11 +1,15 @@
 #include "transfer/file_download.h"
 
+#include <array>
 #include <cstdio>
+#include <io.h>
+#include <optional>
 #include <windows.h>
 
 #include <curl/curl.h>
 
 #include "catalogue/record_lines.h"
+#include "core/file_digest.h"
 #include "core/file_system.h"
 #include "core/log.h"
 #include "core/side_file.h"
@@ -42,6 +46,20 @@ int FinishAttempt(int code, DownloadTarget& target)
     return code;
 }
 
+// The side file holds bytes of the SHA-256 `sha256` (any, when empty). It is
+// hashed once it is whole rather than while it arrives: resumed and restarted
+// attempts append to it and empty it, and a re-read comes from the cache.
+bool HoldsExpectedBytes(DownloadTarget& target, const std::string& sha256)
+{
+    if (sha256.empty())
+        return true;
+    auto handle = reinterpret_cast<void*>(_get_osfhandle(_fileno(target.file)));
+    std::optional<std::array<uint8_t, 32>> digest = Sha256OfFile(handle);
+    // Reading moved the file's position; the stream's writes go on at its end.
+    std::fseek(target.file, 0, SEEK_END);
+    return digest && HexOf(digest->data(), digest->size()) == sha256;
+}
+
 // The file from one URL. A fresh attempt starts from the first byte, on a
 // handle of its own; while an attempt breaks off having brought new data,
 // the same handle asks for the rest. A server that cannot give the rest of
@@ -54,8 +72,8 @@ bool Stopped(const TransferRequest& request)
 
 enum class Attempt { whole, notModified, failed };
 
-Attempt DownloadFrom(CNetwork& network, const TransferRequest& request, DownloadTarget& target,
-                     const DownloadReport& report, FetchResult& result)
+Attempt DownloadFrom(CNetwork& network, const TransferRequest& request, const ExpectedFile& expected,
+                     DownloadTarget& target, const DownloadReport& report, FetchResult& result)
 {
     for (bool mayResume = true;;) {
         // What an earlier attempt wrote is thrown away, and uncounted.
@@ -65,6 +83,7 @@ Attempt DownloadFrom(CNetwork& network, const TransferRequest& request, Download
             return Attempt::failed;
         }
         target.bytes = 0;
+        target.tooLong = false;
         if (report.startingAnew)
             report.startingAnew();
         CEasyHandle transfer;
@@ -96,6 +115,17 @@ Attempt DownloadFrom(CNetwork& network, const TransferRequest& request, Download
         }
 
         code = FinishAttempt(code, target);
+        if (target.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
+            report.Line(("Too long: " + request.url).substr(0, 255));
+            return Attempt::failed;
+        }
+        // A clean close, or a length of the server's own, can end a body early.
+        if (code == 0 && expected.size > 0 && target.bytes != expected.size)
+            code = CURLE_PARTIAL_FILE;
+        if (code == 0 && !HoldsExpectedBytes(target, expected.sha256)) {
+            report.Line(("Hash mismatch: " + request.url).substr(0, 255));
+            return Attempt::failed;
+        }
         if (code == 0) {
             report.Line(Formatted("Downloading complete ! (%i)", static_cast<int>(target.bytes)));
             result.validators = AnswerValidators(transfer);
@@ -118,27 +148,29 @@ void DownloadReport::Line(const std::string& text) const
         theLog.WriteLine(text.c_str());
 }
 
-bool AlreadyDownloaded(const std::string& localPath, uint32_t declaredSize)
+bool AlreadyDownloaded(const std::string& localPath, uint32_t declaredSize, const std::function<bool()>& holdsExpected)
 {
     // Only a file that is there with its declared size counts: a missing
     // file declared with size 0 is fetched like any other.
     std::optional<uint64_t> onDisk = FileSizeOf(localPath);
     theLog.WriteFormatted("Is file ? (%i)", static_cast<int>(onDisk.value_or(0)));
-    if (onDisk && *onDisk == declaredSize) {
+    if (onDisk && *onDisk == declaredSize && (!holdsExpected || holdsExpected())) {
         theLog.WriteLine("File already downloaded.");
         return true;
     }
     return false;
 }
 
-FetchResult FetchFile(CNetwork& network, const std::string& urlLine, const std::string& sideOf, CSideFile& side,
-                      const DownloadReport& report, const StopRequest& stop, const StopRequest* cancel,
-                      const Validators* ifChanged)
+FetchResult FetchFile(CNetwork& network, const std::string& urlLine, const ExpectedFile& expected,
+                      const std::string& sideOf, CSideFile& side, const DownloadReport& report,
+                      const StopRequest& stop, const StopRequest* cancel, const Validators* ifChanged)
 {
     DownloadTarget target;
     target.path = sideOf.c_str();
     target.side = &side;
     target.received = report.received;
+    // Nothing beyond the declared size is ever written.
+    target.limit = expected.size;
     // The request's own limits are those of a file: 5 s of silence, and an
     // error answer fails.
     TransferRequest request;
@@ -146,13 +178,14 @@ FetchResult FetchFile(CNetwork& network, const std::string& urlLine, const std::
     request.target = &target;
     request.stop = &stop;
     request.cancel = cancel;
+    request.maxFileSize = expected.size;
     // Only the first URL is asked whether the file changed: the others may
     // name their copies otherwise.
     request.ifChanged = ifChanged && !ifChanged->Empty() ? ifChanged : nullptr;
     FetchResult result;
     for (const std::string& url : SplitUrls(urlLine)) {
         request.url = url;
-        Attempt attempt = DownloadFrom(network, request, target, report, result);
+        Attempt attempt = DownloadFrom(network, request, expected, target, report, result);
         request.ifChanged = nullptr;
         if (attempt != Attempt::failed) {
             result.whole = attempt == Attempt::whole;

@@ -92,6 +92,8 @@ void ApplyTransferRecipe(CEasyHandle& handle, const TransferRequest& request, co
         handle.refusedOption = refused;
     const char* redirects = secure ? "https" : refused != CURLE_OK ? "http" : "http,https";
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirects);
+    if (request.maxFileSize)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxFileSize));
     if (request.ifChanged)
         AskIfChanged(handle, *request.ifChanged);
 }

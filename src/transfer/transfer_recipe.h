@@ -37,6 +37,9 @@ struct TransferRequest {
     // Asks for the file only if it changed since these were given: an
     // unchanged file is answered "not modified", without its bytes.
     const Validators* ifChanged = nullptr;
+    // A server that announces a longer file is refused before its body
+    // comes (libcurl's code 63); 0 for no limit.
+    uint64_t maxFileSize = 0;
     // PEM certificates to check an https server against instead of the
     // system's store; only tests give one.
     const std::string* certificateAuthority = nullptr;

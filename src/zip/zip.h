@@ -35,6 +35,7 @@ struct ZipEntryInfo {
     FILETIME modificationTime;
     int32_t compressedSize;
     int32_t uncompressedSize;
+    uint64_t declaredSize;  // uncompressed, as the central directory declares it, beyond 4 GB too
     uint32_t crc32;  // of the uncompressed data, as the central directory gives it
 };
 

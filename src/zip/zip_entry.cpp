@@ -113,6 +113,7 @@ ZipResult LookUpEntry(ZipReader* reader, int32_t index, ZipEntryInfo* info)
     entry.attributes = WindowsAttributes(file.version, file.external_fa);
     entry.compressedSize = static_cast<int32_t>(file.compressed_size);
     entry.uncompressedSize = static_cast<int32_t>(file.uncompressed_size);
+    entry.declaredSize = file.uncompressed_size;
     entry.crc32 = static_cast<uint32_t>(file.crc);
     DosStampToFileTime(file.dosDate, &entry.modificationTime);
     entry.accessTime = entry.creationTime = entry.modificationTime;

@@ -222,6 +222,38 @@ TEST(RecordLines, CutCommentKeepsTheFirstByte)
         EXPECT_EQ(CutComment(c.line), c.cut) << c.line;
 }
 
+TEST(RecordLines, Sha256CommentIsTakenOnlyWhole)
+{
+    const std::string hex(64, 'a');
+    const std::string upper = "0123456789ABCDEF" + std::string(48, 'F');
+    struct Case {
+        std::string line;
+        std::string sha256;
+    } cases[] = {
+        {"1000;sha256=" + hex, hex},
+        {"1000 ;sha256=" + upper + " \t", "0123456789abcdef" + std::string(48, 'f')},
+        {"1000;sha256=" + hex + "\r", hex},
+        {"1000", ""},
+        {"1000;sha256=" + hex.substr(1), ""},           // 63 digits
+        {"1000;sha256=" + hex + "a", ""},               // 65
+        {"1000;sha256=" + hex.substr(1) + "g", ""},     // not hex
+        {"1000;sha256=" + hex.substr(2) + " a", ""},    // a blank inside
+        {"1000; sha256=" + hex, ""},
+        {"1000;SHA256=" + hex, ""},
+        {"1000;md5=0;sha256=" + hex, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Sha256Comment(WithoutCr(c.line)), c.sha256) << c.line;
+
+    // Read with its record; every other reader sees the size alone.
+    CCatalogue catalogue("[Map]\n{A map.}\n-baseq3\n1000;sha256=" + hex + "\r\nhttp://a/map.pk3\n-\n5\nhttp://a/b.cfg\n");
+    std::vector<FileRecord> records = catalogue.ItemFiles("Map");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].size, 1000);
+    EXPECT_EQ(records[0].sha256, hex);
+    EXPECT_EQ(records[1].sha256, "");
+}
+
 TEST(RecordLines, ClassifyLine)
 {
     struct Case {

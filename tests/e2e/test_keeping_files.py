@@ -147,8 +147,32 @@ class KeepingFilesTest(InstallCase):
         self.assertEqual(sorted(os.listdir(os.path.join(self.target, "mod"))), ["huge.pk3", "own.cfg", "small.cfg"])
         log = run.log_lines()
         self.assertIn("Connecting error: 23 (", "\n".join(log))
-        self.assertTrue(any(line.startswith("Unzipping error: 0x400 (entry 0: own.cfg)") for line in log),
-                        "\n".join(log))
+        # What the full disk leaves is too little for the archive's declared entries: none is written.
+        self.assertTrue(any(line.startswith("Not enough disk space to unpack ") and line.endswith("pack.zip")
+                            for line in log), "\n".join(log))
+        assert_exited_cleanly(self, run)
+
+    def test_an_archive_declaring_more_than_the_free_space_writes_nothing(self):
+        os.makedirs(self.target)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=6m", "tmpfs", self.target],
+                                 capture_output=True, text=True)
+        if mounted.returncode != 0:
+            self.skipTest("cannot mount a 6 MB tmpfs for the installation folder here (this test needs root): "
+                          + mounted.stderr.strip())
+        self.addCleanup(subprocess.run, ["umount", "-l", self.target])
+        old_cfg = self.own("mod/own.cfg", b"the player's own.cfg\n")
+        bomb = zip_of({"own.cfg": b"new\n", "zeros.bin": bytes(64 * 1024 * 1024)})  # 64 MB unpacked, packed small
+        small = b"seta small 1\n"
+        catalogue = checked_items([("Bomb", [("mod", len(bomb), BASE + "bomb.zip")]),
+                                   ("Small", [("mod", len(small), BASE + "small.cfg")])], BASE)
+        run = self.started(catalogue, {"files/bomb.zip": bomb, "files/small.cfg": small})
+
+        self.assertRegex(self.install_status(run), r"^Installation finished \(\d\d?%\)$")
+        self.assert_holds(old_cfg, b"the player's own.cfg\n")
+        self.assertEqual(sorted(os.listdir(os.path.join(self.target, "mod"))), ["own.cfg", "small.cfg"])
+        log = run.log_lines()
+        self.assertTrue(any(line.startswith("Not enough disk space to unpack ") for line in log), "\n".join(log))
+        self.assertFalse(any(line.startswith("Unzipping ") for line in log), "\n".join(log))
         assert_exited_cleanly(self, run)
 
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <windows.h>
 
 #include "catalogue/catalogue.h"
@@ -13,6 +14,7 @@
 #include "install/checked_items.h"
 #include "install/install_run.h"
 #include "settings/settings.h"
+#include "support/file_hash.h"
 #include "support/log_lines.h"
 #include "support/memory_window_operations.h"
 #include "support/test_folder.h"
@@ -57,6 +59,12 @@ std::string Archive(const std::string& name)
 std::string Record(const std::string& folder, size_t size, const std::string& urls)
 {
     return "-" + folder + "\n" + std::to_string(size) + "\n" + urls + "\n";
+}
+
+// A file record whose size line carries the SHA-256 of `content`.
+std::string HashedRecord(const std::string& folder, const std::string& content, const std::string& urls)
+{
+    return "-" + folder + "\n" + std::to_string(content.size()) + ";sha256=" + Sha256Hex(content) + "\n" + urls + "\n";
 }
 
 std::string Section(const std::string& name, const std::string& records)
@@ -116,8 +124,9 @@ protected:
     {
         window.DisableControls();
         CInstallRun run(network, window,
-                        OrderInstall(window, catalogue, pak0Path, installPath, settings.showMessage), stop);
+                        OrderInstall(window, catalogue, pak0Path, installPath, settings.showMessage, keyed), stop);
         run.transfers = transfers ? transfers : GetParam();
+        run.freeBytes = freeBytes;
         RunInstall(run);
         AnswerReport(run.report, window, settings, catalogueMessage, nullptr);
         SetCurrentDirectoryA(folder.Path().c_str());
@@ -133,6 +142,8 @@ protected:
     StopRequest stop{false};
     std::string pak0Path;     // as the edit boxes hold them when a run starts
     std::string installPath;
+    bool keyed = false;  // as a build with a release key runs
+    std::optional<uint64_t> freeBytes;  // the disk's free space, as the run is told it
 };
 
 TEST_P(InstallRun, InstallsTheCheckedItemsAndShowsTheMessageOnce)
@@ -676,6 +687,108 @@ TEST_P(InstallRun, NamesTheProgramKeepsForItselfAreRefused)
     EXPECT_EQ(paths, (std::vector<std::string>{installPath + "\\good.cfg", installPath + "\\kept.txt",
                                                installPath + "\\~tavrin-record"}));
     EXPECT_EQ(FinalStatus(), "Installation finished (" + std::to_string(std::min(window.overallProgress, 99u)) + "%)");
+}
+
+// Bytes that do not hash to the record's SHA-256 never land: another URL
+// brings the right ones, or the player's file stays; a file there of the
+// declared size but other bytes is fetched again, and so is one installed
+// before the catalogue named other bytes.
+TEST_P(InstallRun, OnlyFilesOfTheirHashLand)
+{
+    const std::string map(30000, 'm'), config = "seta name player\n", present(500, 'p');
+    std::string altered = map;
+    altered[100] = 'x';
+    // A record's file is named by its first URL.
+    std::string badMap = server.Put("map.pk3", altered), goodMap = server.Put("good-map.pk3", map);
+    std::string badConfig = server.Put("autoexec.cfg", "seta name hacker\n");
+    std::string servedPresent(500, 'q');
+    std::string presentUrl = server.Put("present.cfg", servedPresent);
+    MakeFolderWithParents(Installed("baseq3"));
+    WriteWholeFile(Installed("baseq3\\autoexec.cfg"), "the player's config");
+    WriteWholeFile(Installed("present.cfg"), present);
+    LoadCatalogue(Section("Hashed", HashedRecord("baseq3", map, badMap + " " + goodMap) +
+                                        HashedRecord("baseq3", config, badConfig + " " + badConfig) +
+                                        HashedRecord("", servedPresent, presentUrl)),
+                  "[Hashed]+\n");
+    // The altered config has the config's length: only its hash tells them apart.
+    ASSERT_EQ(std::string("seta name hacker\n").size(), config.size());
+
+    Run();
+
+    EXPECT_TRUE(ReadWholeFile(Installed("baseq3\\map.pk3")) == map);
+    EXPECT_EQ(ReadWholeFile(Installed("baseq3\\autoexec.cfg")), "the player's config");
+    EXPECT_EQ(ReadWholeFile(Installed("present.cfg")), servedPresent);
+    Lines lines = LogLines();
+    EXPECT_TRUE(Contains(lines, "Hash mismatch: " + badMap));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Hash mismatch: " + badConfig), 2);
+    EXPECT_TRUE(Contains(lines, "Hash mismatch: " + Installed("present.cfg")));
+    EXPECT_FALSE(Contains(lines, "File already downloaded."));
+    EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"At least one item not downloaded.", "End"}));
+
+    // What the run wrote is installed; the config is still wanted.
+    server.Put("autoexec.cfg", config);
+    StartOver();
+    Run();
+
+    lines = LogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "File already installed."), 2);
+    EXPECT_EQ(ReadWholeFile(Installed("baseq3\\autoexec.cfg")), config);
+    EXPECT_EQ(FinalStatus(), "Installation finished (100%)");
+
+    // The catalogue names other bytes for an installed file: fetched again.
+    const std::string newMap(30000, 'n');
+    server.Put("good-map.pk3", newMap);
+    window.DeleteAllNodes();
+    LoadCatalogue(Section("Hashed", HashedRecord("baseq3", newMap, badMap + " " + goodMap)), "[Hashed]+\n");
+    Run();
+
+    EXPECT_FALSE(Contains(LogLines(), "File already installed."));
+    EXPECT_TRUE(ReadWholeFile(Installed("baseq3\\map.pk3")) == newMap);
+    EXPECT_EQ(FinalStatus(), "Installation finished (100%)");
+}
+
+// A build with a release key takes only records that name their bytes.
+TEST_P(InstallRun, AKeyedRunRefusesRecordsWithoutAHash)
+{
+    keyed = true;
+    LoadCatalogue(Section("Mixed", Record("baseq3", 3, server.Put("plain.cfg", "abc")) +
+                                       HashedRecord("", "def", server.Put("hashed.cfg", "def"))),
+                  "[Mixed]+\n");
+
+    Run();
+
+    EXPECT_FALSE(Exists(Installed("baseq3\\plain.cfg")));
+    EXPECT_EQ(ReadWholeFile(Installed("hashed.cfg")), "def");
+    Lines lines = LogLines();
+    EXPECT_TRUE(Contains(lines, "Refused path: baseq3\\plain.cfg (it holds no hash)"));
+    EXPECT_FALSE(Contains(lines, "Connecting to: " + server.Url("plain.cfg")));
+    EXPECT_EQ(FinalStatus(), "Installation finished (" + std::to_string(std::min(window.overallProgress, 99u)) + "%)");
+}
+
+// An archive whose entries declare more than the disk holds writes nothing
+// and is not obtained; with room, the same archive unpacks.
+TEST_P(InstallRun, AnArchiveLargerThanTheFreeSpaceWritesNothing)
+{
+    const std::string mod = Archive("mod.zip");
+    LoadCatalogue(Section("Mod", Record("mod", mod.size(), server.Put("mod.zip", mod))), "[Mod]+\n");
+    freeBytes = 10240;  // less than its entries declare
+
+    Run();
+
+    std::vector<std::string> paths;
+    ListTree(Installed("mod"), &paths);
+    EXPECT_TRUE(paths.empty()) << paths.front();
+    Lines lines = LogLines();
+    EXPECT_TRUE(Contains(lines, "Not enough disk space to unpack " + Installed("mod\\mod.zip")));
+    EXPECT_TRUE(Contains(lines, "Delete file"));
+    EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"At least one item not downloaded.", "End"}));
+
+    freeBytes = 64ull << 20;
+    StartOver();
+    Run();
+
+    EXPECT_EQ(ReadWholeFile(Installed("mod\\readme.txt")), "Read me.\n");
+    EXPECT_EQ(FinalStatus(), "Installation finished (100%)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, InstallRun, ::testing::Values(1, 8),

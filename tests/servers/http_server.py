@@ -24,6 +24,8 @@ Behaviours (argument after ":", optional):
                 quarter of a second apart, then the rest at once
   changed[:N]   as drop; but a range is answered from a file one byte
                 longer, as if the file had changed since the first request
+  nolength[:N]  the file with no Content-Length, up to byte N (all of it
+                without N), then a clean close, as an HTTP/1.0 answer ends
   moved         301 to the rest of the path on this server, with a page
                 of its own (so /moved/moved/x takes two redirects to /x)
   loop          301 to the same path again, for ever
@@ -70,7 +72,8 @@ import time
 import urllib.parse
 
 PARENT = os.getppid()
-BEHAVIOURS = ("ok", "stall", "drip", "drop", "blocks", "norange", "changed", "slow", "moved", "loop", "to")
+BEHAVIOURS = ("ok", "stall", "drip", "drop", "blocks", "norange", "changed", "slow", "nolength", "moved", "loop",
+              "to")
 FAULTS = ("drop", "stall", "slow", "404", "500")
 
 
@@ -218,6 +221,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if name in ("ok", "norange") and not argument:
                 return self.send_part(file, os.path.getsize(full), None if name == "norange" else self.range_start())
             content = file.read()
+        if name == "nolength":
+            return self.send_unmeasured(content[: int(float(argument))] if argument else content)
         start = self.range_start()
         if name == "norange":
             start = None
@@ -278,6 +283,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.flush()
         return True
+
+    def send_unmeasured(self, body):
+        """`body` with no length: only the closing connection ends it."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.send_flushed(body)
+        self.close_connection = True
 
     def send_part(self, file, size, start):
         if self.send_head(size, start):

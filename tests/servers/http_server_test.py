@@ -77,6 +77,14 @@ class HttpServerTest(unittest.TestCase):
                 self.assertEqual(int(headers["Content-Length"]), len(BODY))
                 self.assertEqual(body, expected)
 
+    def test_an_unmeasured_body_ends_with_the_connection(self):
+        for path, expected in [("/nolength/file.bin", BODY), ("/nolength:100/file.bin", BODY[:100])]:
+            with self.subTest(path):
+                status, headers, body, _ = self.get(path)
+                self.assertEqual(status, 200)
+                self.assertNotIn("Content-Length", headers)
+                self.assertEqual(body, expected)
+
     def test_ranges_are_answered_unless_refused(self):
         for path, status, content_range, body in [
                 ("/file.bin", 206, "bytes 1000-10239/10240", BODY[1000:]),

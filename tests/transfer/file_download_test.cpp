@@ -11,6 +11,7 @@
 #include "core/side_file.h"
 #include "install/install_run.h"
 #include "settings/settings.h"
+#include "support/file_hash.h"
 #include "support/log_lines.h"
 #include "support/memory_window_operations.h"
 #include "support/test_folder.h"
@@ -24,6 +25,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+
 enum class DownloadOutcome {
     present,      // already on disk with its declared size; nothing was fetched
     transferred,  // one of the URLs delivered it whole, and it took its place
@@ -36,7 +38,8 @@ class FileDownload : public CServerTest {
 protected:
     // As the install run calls it: a run of this one file, its declared size
     // and name set first.
-    DownloadOutcome Download(const std::string& urlLine, const std::string& path, uint32_t declaredSize)
+    DownloadOutcome Download(const std::string& urlLine, const std::string& path, uint32_t declaredSize,
+                             const std::string& sha256 = "")
     {
         run = std::make_unique<CInstallRun>(network, window, InstallOrder(), stop);
         run->progress.itemSize = declaredSize;
@@ -46,7 +49,7 @@ protected:
         if (AlreadyDownloaded(path, declaredSize))
             return DownloadOutcome::present;
         CSideFile side;
-        if (!FetchFile(network, urlLine, path, side, DownloadReportOf(*run), stop).whole)
+        if (!FetchFile(network, urlLine, {declaredSize, sha256}, path, side, DownloadReportOf(*run), stop).whole)
             return DownloadOutcome::failed;
         return PlaceDownload(side, path) ? DownloadOutcome::transferred : DownloadOutcome::failed;
     }
@@ -54,7 +57,8 @@ protected:
     Lines DownloadLines()
     {
         return LogLinesStartingWith(
-            {"Is file", "File already", "Connecting", "Downloading", "Range error", "File changed"});
+            {"Is file", "File already", "Connecting", "Downloading", "Range error", "File changed", "Too long",
+             "Hash mismatch"});
     }
 
     CMemoryWindowOperations window;
@@ -308,6 +312,81 @@ TEST_F(FileDownload, OnlyAFileOfTheDeclaredSizeIsPresent)
             EXPECT_TRUE(window.statusHistory.empty());
         }
     }
+}
+
+// A body that ends short of the declared size, or would pass it, is a
+// failed attempt: the player's file stays, and nothing beyond the declared
+// size is ever written beside it.
+TEST_F(FileDownload, OnlyTheDeclaredLengthIsAWholeFile)
+{
+    const std::string content = SomeBytes(200000, 7);
+    std::string good = server.Put("pak.pk3", content);
+    std::string path = folder.File("pak.pk3");
+    struct Case {
+        const char* what;
+        std::string url;
+        uint32_t declared;
+        std::string failure;
+    } cases[] = {
+        {"clean close after half, no length", server.Url("nolength:100000/pak.pk3"), 200000,
+         "Connecting error: 18 (100000)"},
+        {"a length shorter than declared", good, 300000, "Connecting error: 18 (200000)"},
+        {"a length longer than declared", good, 150000, "Too long: " + good},
+        {"no length, more than declared", server.Url("nolength/pak.pk3"), 150000,
+         "Too long: " + server.Url("nolength/pak.pk3")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        WriteWholeFile(path, "the player's older pak");
+
+        EXPECT_EQ(Download(c.url, path, c.declared), DownloadOutcome::failed);
+
+        EXPECT_EQ(DownloadLines(), (Lines{"Is file ? (22)", "Connecting to: " + c.url, c.failure}));
+        EXPECT_EQ(ReadWholeFile(path), "the player's older pak");
+        EXPECT_FALSE(Exists(path + kArrivingSuffix));
+        EXPECT_LE(run->progress.itemBytes, c.declared);
+    }
+    // Declared as served, the same answers bring the file.
+    SetUp();
+    EXPECT_EQ(Download(server.Url("nolength/pak.pk3"), path, 200000), DownloadOutcome::transferred);
+    EXPECT_TRUE(ReadWholeFile(path) == content);
+}
+
+// Bytes that do not hash to the catalogue's SHA-256 are a failed attempt,
+// never placed; the next URL starts the file anew.
+TEST_F(FileDownload, OnlyBytesOfTheExpectedHashArePlaced)
+{
+    const std::string content = SomeBytes(100000, 8);
+    std::string altered = content;
+    altered[50000] ^= 1;
+    std::string good = server.Put("map.pk3", content);
+    std::string bad = server.Put("altered-map.pk3", altered);
+    std::string path = folder.File("map.pk3");
+    const std::string sha256 = Sha256Hex(content);
+
+    WriteWholeFile(path, "the player's map");
+    EXPECT_EQ(Download(bad + " " + bad, path, 100000, sha256), DownloadOutcome::failed);
+    EXPECT_EQ(DownloadLines(), (Lines{"Is file ? (16)", "Connecting to: " + bad, "Hash mismatch: " + bad,
+                                      "Connecting to: " + bad, "Hash mismatch: " + bad}));
+    EXPECT_EQ(ReadWholeFile(path), "the player's map");
+    EXPECT_FALSE(Exists(path + kArrivingSuffix));
+
+    SetUp();
+    EXPECT_EQ(Download(bad + " " + good, path, 100000, sha256), DownloadOutcome::transferred);
+    EXPECT_EQ(DownloadLines(), (Lines{"Is file ? (16)", "Connecting to: " + bad, "Hash mismatch: " + bad,
+                                      "Connecting to: " + good, "Downloading complete ! (100000)"}));
+    EXPECT_TRUE(ReadWholeFile(path) == content);
+    // Counted once, though two bodies came.
+    EXPECT_EQ(run->progress.itemBytes, 100000u);
+
+    // A resumed body is hashed whole.
+    SetUp();
+    DeleteFileA(path.c_str());
+    std::string broken = server.Url("drop:30000/map.pk3");
+    EXPECT_EQ(Download(broken, path, 100000, sha256), DownloadOutcome::transferred);
+    EXPECT_EQ(DownloadLines(), (Lines{"Is file ? (0)", "Connecting to: " + broken, "Connecting error: 18 (30000)",
+                                      "Downloading complete ! (100000)"}));
 }
 
 TEST_F(FileDownload, AFileThatCannotBeCreatedFailsEveryAttempt)
