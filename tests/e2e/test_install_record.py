@@ -198,7 +198,7 @@ class ReadOnlyEntryTest(InstallCase):
             return buffer.getvalue()
         server = Nginx({"files/locked.zip": archive(b"seta one 1\n")})
         self.addCleanup(server.stop)
-        mirrors = Mirrors(checked_items([("Locked", [("", len(archive(b"x")), server.url + "files/locked.zip")])],
+        mirrors = Mirrors(checked_items([("Locked", [("", len(archive(b"seta one 1\n")), server.url + "files/locked.zip")])],
                                         HOST))
         self.addCleanup(mirrors.stop)
         run = started(self, run=self.run_)
