@@ -13,6 +13,7 @@ struct PlannedFile {
     std::string recordFolder;
     std::string target;      // where it goes below the installation folder; empty when refused
     const char* refusal = nullptr;  // why the record's path is refused, or null
+    bool inProgramFolder = false;   // the installation folder is the program's own
     int32_t declaredSize = 0;
     bool archive = false;    // unpacked once it has come
 };
@@ -31,6 +32,10 @@ struct InstallPlan {
     std::vector<PlannedFile> files;
 };
 
-// The plan for the chosen items (in the order given) below `installPath`.
+// The plan for the chosen items (in the order given) below `installPath`
+// (relative to `programFolder`, the folder of the program's own file).
 InstallPlan PlanInstall(const CCatalogue& catalogue, const std::vector<std::string>& items,
-                        const std::string& installPath);
+                        const std::string& installPath, const std::string& programFolder);
+// True when `installPath` (empty, relative to `programFolder`, or full)
+// names `programFolder`, however it is spelt.
+bool IsProgramFolder(const std::string& installPath, const std::string& programFolder);

@@ -23,8 +23,18 @@ using OpenArchive = std::unique_ptr<ZipHandle, ZipCloser>;
 // size: a first pass for the total of the unpacked sizes would read every
 // entry's header twice.
 // `archiveName` names it in the log; `source` is where it lies.
+// Why the entry may not be written where it lands in the program's own
+// folder; null when it may, or when the archive is not there.
+const char* ProgramFolderRefusal(const ZipEntryInfo& entry, const std::string* programFolderPart)
+{
+    if (!programFolderPart)
+        return nullptr;
+    return ProgramFolderReason(*programFolderPart + "\\" + entry.name);
+}
+
 UnpackOutcome ExtractEntries(const std::string& source, const std::string& archiveName, const std::string& folder,
-                             CProgress& progress, IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper)
+                             CProgress& progress, IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper,
+                             const std::string* programFolderPart)
 {
     OpenArchive archive(ZipOpenFile(source.c_str(), nullptr));
     if (!archive) {
@@ -44,9 +54,14 @@ UnpackOutcome ExtractEntries(const std::string& source, const std::string& archi
             return UnpackOutcome::stopped;
         ZipGetEntry(archive.get(), index, &entry);
         window.SetStatus(std::string("Unzipping ") + entry.name);
+        const char* refusal = ProgramFolderRefusal(entry, programFolderPart);
+        if (refusal) {
+            theLog.WriteFormatted("Refused path: %s (it holds %s)", entry.name, refusal);
+            outcome = UnpackOutcome::failed;
+        }
         ZipResult result = zipOk;
         FILETIME written = {};
-        bool writing = !keeper || keeper->MayWrite(entry);
+        bool writing = !refusal && (!keeper || keeper->MayWrite(entry));
         if (writing)
             result = ZipExtractToFile(archive.get(), index, (folder + entry.name).c_str(), &stop, &written);
         // Only a file entry that was written is given a time.
@@ -92,11 +107,12 @@ bool RemoveArchive(const std::string& path)
 }  // namespace
 
 UnpackOutcome UnpackArchive(const std::string& staged, const std::string& target, CProgress& progress,
-                            IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper)
+                            IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper,
+                            const std::string* programFolderPart)
 {
     size_t nameStart = NameStart(target);
     std::string folder = nameStart == 0 ? "" : target.substr(0, nameStart - 1) + "/";
-    UnpackOutcome outcome = ExtractEntries(staged, target, folder, progress, window, stop, keeper);
+    UnpackOutcome outcome = ExtractEntries(staged, target, folder, progress, window, stop, keeper, programFolderPart);
     if (RemoveArchive(staged))
         theLog.WriteLine("Delete file");
     else

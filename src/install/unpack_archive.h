@@ -33,6 +33,10 @@ enum class UnpackOutcome {
 // by its name) entry by entry into the folder of its `target`, moving both
 // bars and naming each entry in the status line, and removes it whatever the
 // outcome; the log names it by its target. `keeper`, when given, decides
-// which entries are written and hears what they wrote.
+// which entries are written and hears what they wrote. `programFolderPart`,
+// when the archive's folder lies in the program's own folder, is its path
+// there ("" for that folder itself): an entry ProgramFolderReason refuses
+// there is refused as a path and not written.
 UnpackOutcome UnpackArchive(const std::string& staged, const std::string& target, CProgress& progress,
-                            IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper = nullptr);
+                            IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper = nullptr,
+                            const std::string* programFolderPart = nullptr);
