@@ -1,10 +1,14 @@
 # Windows looks for an imported DLL that is not one of its known DLLs in the
-# program's own folder first, before any of the program's code runs. These
-# are linked delay-loaded instead: each is loaded at its first call, after
-# WinMain has limited the search to the system folder. Every target links
-# them by their usual names; a folder of delay-import libraries of those
-# names, searched first, makes the link delay-loaded.
-set(TAVRIN_DELAY_LOADED bcrypt comctl32 crypt32 version winhttp)
+# program's own folder first, before any of the program's code runs, and so
+# it does for the imports of the DLLs it loads (under Wine advapi32 imports
+# version.dll, shell32 and comdlg32 import comctl32). So every DLL but
+# kernel32 and msvcrt, which import nothing from beside the program, is
+# linked delay-loaded: each is loaded at its first call, after WinMain has
+# limited the search to the system folder. Every target links them by their
+# usual names; a folder of delay-import libraries of those names, searched
+# first, makes the link delay-loaded.
+set(TAVRIN_DELAY_LOADED advapi32 bcrypt comctl32 comdlg32 crypt32 gdi32 ole32 oleaut32 shell32 user32 version
+  winhttp winmm ws2_32)
 
 function(tavrin_make_delay_libraries folder)
   file(MAKE_DIRECTORY ${folder})
@@ -18,9 +22,19 @@ function(tavrin_make_delay_libraries folder)
     list(TRANSFORM functions REPLACE "^[0-9a-f]+ T " "")
     list(REMOVE_DUPLICATES functions)
     list(JOIN functions "\n" exports)
-    file(WRITE ${folder}/${dll}.def "LIBRARY ${dll}.dll\nEXPORTS\n${exports}\n")
-    execute_process(COMMAND ${TAVRIN_DLLTOOL} --input-def ${folder}/${dll}.def --dllname ${dll}.dll
-        --output-delaylib ${folder}/lib${dll}.a
-      COMMAND_ERROR_IS_FATAL ANY)
+    set(def "LIBRARY ${dll}.dll\nEXPORTS\n${exports}\n")
+    # Made again only when its functions change: a new library relinks everything.
+    set(old_def "")
+    if(EXISTS ${folder}/${dll}.def)
+      file(READ ${folder}/${dll}.def old_def)
+    endif()
+    if(NOT def STREQUAL old_def OR NOT EXISTS ${folder}/lib${dll}.a)
+      file(WRITE ${folder}/${dll}.def "${def}")
+      execute_process(COMMAND ${TAVRIN_DLLTOOL} --input-def ${folder}/${dll}.def --dllname ${dll}.dll
+          --output-delaylib ${folder}/lib${dll}.a
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+    list(APPEND libraries ${folder}/lib${dll}.a)
   endforeach()
+  set(TAVRIN_DELAY_LIBRARIES ${libraries} PARENT_SCOPE)
 endfunction()

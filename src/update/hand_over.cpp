@@ -62,10 +62,11 @@ bool StartedByHandOver(const wchar_t* commandLine)
 {
     int count = 0;
     CLocalMemory<LPWSTR> arguments(CommandLineToArgvW(commandLine, &count));
-    if (!arguments || count != 2)
+    if (!arguments || count < 2)
         return false;
+    // Last, so that a program path with spaces that came unquoted still counts.
     std::wstring mark(kHandOverMark, kHandOverMark + sizeof kHandOverMark - 1);
-    return arguments.get()[1] == mark;
+    return arguments.get()[count - 1] == mark;
 }
 
 void CloseOlderInstance()

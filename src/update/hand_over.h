@@ -23,8 +23,8 @@ int StartNewRelease(CVerifiedRelease release, CWindowOperations& window, const s
 // file name.
 void StartupHandOver();
 
-// True when `commandLine` (a whole one, with the program first) carries the
-// hand-over mark as its one argument.
+// True when `commandLine` (a whole one, with the program first) ends in
+// the hand-over mark as an argument of its own.
 bool StartedByHandOver(const wchar_t* commandLine);
 
 // Posts WM_DESTROY to a window titled "Tavrin-", or else WM_QUIT to the

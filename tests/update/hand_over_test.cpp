@@ -61,7 +61,7 @@ TEST_F(ProgramName, TheProgramIsRenamedInItsOwnFolderNotTheCurrentOne)
     SetCurrentDirectoryA(folder.Path().c_str());
 }
 
-TEST(HandOverMark, OnlyTheMarkAloneMarksAStartByAHandOver)
+TEST(HandOverMark, OnlyTheMarkAsTheLastArgumentMarksAStartByAHandOver)
 {
     const struct {
         const wchar_t* commandLine;
@@ -69,6 +69,7 @@ TEST(HandOverMark, OnlyTheMarkAloneMarksAStartByAHandOver)
     } cases[] = {
         {L"\"C:\\Games\\tmp.exe\" /tavrin-hand-over", true},
         {L"tmp.exe /tavrin-hand-over", true},
+        {L"C:\\Program Files\\Q3\\tmp.exe /tavrin-hand-over", true},
         {L"\"C:\\Games\\Tavrin.exe\"", false},
         {L"C:\\Games\\Tavrin.exe ", false},
         {L"tmp.exe /tavrin-hand-over more", false},
