@@ -45,6 +45,9 @@ void WriteLogHeader()
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    // Before any delay-loaded DLL is called: system DLLs come from the
+    // system folder only, never from the program's folder or the current one.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     // The one application object and the real controls it works through;
     // both last until the process ends.
     CApplication app;

@@ -49,12 +49,20 @@ const char* UncontainedReason(const std::string& path);
 // The same, read in the code page `codePage` (natively: each byte as the
 // character of that number).
 const char* UncontainedReasonIn(const std::string& path, unsigned codePage);
+// Why `path`, a contained relative path below the program's own folder,
+// would put there what Windows loads or starts in the program's place: a
+// ".dll", ".exe" or ".local" name in the folder itself, or anything in a
+// folder named "*.local" there. Judged as UncontainedReason judges. Null
+// when it is safe.
+const char* ProgramFolderReason(const std::string& path);
 // Where the install run puts the file `fileName` of a record whose folder is
 // `recordFolder`: below `installPath` (the current folder when empty), each
-// part followed by a backslash. Null with `path` set, or the reason either
-// part is refused (or that the name is empty) and `path` untouched.
+// part followed by a backslash. `programFolder` says that `installPath` is
+// the program's own folder, where ProgramFolderReason refuses as well.
+// Null with `path` set, or the reason either part is refused (or that the
+// name is empty) and `path` untouched.
 const char* RecordFilePath(const std::string& installPath, const std::string& recordFolder,
-                           const std::string& fileName, std::string& path);
+                           const std::string& fileName, bool programFolder, std::string& path);
 
 struct FileHandleCloser {
     void operator()(void* handle) const;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -63,14 +64,26 @@ bool ClimbsOrVanishes(const std::wstring& part)
     return !part.empty() && part != L"." && std::all_of(part.begin(), part.end(), IsDotOrSpace<wchar_t>);
 }
 
-// Compared as Windows finds names: without case, and without the dots and
-// spaces it drops from a part's end.
-bool IsProgramsOwnName(std::wstring part)
+// A part as Windows finds it: without case (ASCII letters, all a suffix
+// is compared with), and without the dots and spaces it drops at the end.
+std::wstring FoundAs(std::wstring part)
 {
     while (!part.empty() && IsDotOrSpace(part.back()))
         part.pop_back();
     std::transform(part.begin(), part.end(), part.begin(),
                    [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; });
+    return part;
+}
+
+bool EndsWith(const std::wstring& text, const wchar_t* suffix)
+{
+    size_t length = std::wcslen(suffix);
+    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
+}
+
+bool IsProgramsOwnName(std::wstring part)
+{
+    part = FoundAs(part);
     auto endsWith = [&part](const char* suffix) {
         std::wstring tail(suffix, suffix + std::strlen(suffix));
         return part.size() >= tail.size() && part.compare(part.size() - tail.size(), tail.size(), tail) == 0;
@@ -144,8 +157,38 @@ const char* UncontainedReasonIn(const std::string& path, unsigned codePage)
     }
 }
 
+const char* ProgramFolderReason(const std::string& path)
+{
+    std::wstring wide;
+#ifdef _WIN32
+    if (!WindowsReading(path, CP_ACP, wide))
+#else
+    if (!WindowsReading(path, 0, wide))
+#endif
+        return "bytes that are no text in the code page";
+    // "." and empty parts stay in the folder they are in.
+    std::vector<std::wstring> parts;
+    for (size_t start = 0;;) {
+        size_t end = wide.find_first_of(L"\\/", start);
+        std::wstring part = FoundAs(wide.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (!part.empty())
+            parts.push_back(part);
+        if (end == std::wstring::npos)
+            break;
+        start = end + 1;
+    }
+    if (parts.empty())
+        return nullptr;
+    // Windows takes DLLs from "<program>.local" before the system's.
+    if (EndsWith(parts.front(), L".local"))
+        return "a \".local\" name in Tavrin's own folder";
+    if (parts.size() == 1 && (EndsWith(parts.front(), L".dll") || EndsWith(parts.front(), L".exe")))
+        return "a program or DLL name in Tavrin's own folder";
+    return nullptr;
+}
+
 const char* RecordFilePath(const std::string& installPath, const std::string& recordFolder,
-                           const std::string& fileName, std::string& path)
+                           const std::string& fileName, bool programFolder, std::string& path)
 {
     if (const char* reason = UncontainedReason(recordFolder))
         return reason;
@@ -153,6 +196,10 @@ const char* RecordFilePath(const std::string& installPath, const std::string& re
         return "no name";  // the folder itself would be written
     if (const char* reason = UncontainedReason(fileName))
         return reason;
+    if (programFolder) {
+        if (const char* reason = ProgramFolderReason(recordFolder + "\\" + fileName))
+            return reason;
+    }
     path.clear();
     if (!installPath.empty())
         path = installPath + "\\";

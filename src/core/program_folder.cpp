@@ -5,10 +5,15 @@
 #include "core/file_system.h"
 #include "core/log.h"
 
-void EnterProgramFolder()
+std::string ProgramFolder()
 {
     char path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, path, sizeof path);
-    if (!SetCurrentDirectoryA(FolderOf(path).c_str()))
+    return FolderOf(path);
+}
+
+void EnterProgramFolder()
+{
+    if (!SetCurrentDirectoryA(ProgramFolder().c_str()))
         theLog.WriteLine("SetCurrentDirectory failed.");
 }

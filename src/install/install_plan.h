@@ -13,6 +13,7 @@ struct PlannedFile {
     std::string recordFolder;
     std::string target;      // where it goes below the installation folder; empty when refused
     const char* refusal = nullptr;  // why the record's path is refused, or null
+    bool inProgramFolder = false;   // the installation folder is the program's own
     int32_t declaredSize = 0;
     std::string sha256;      // what its bytes must hash to, lower-case hex; empty: anything
     bool archive = false;    // unpacked once it has come
@@ -32,8 +33,12 @@ struct InstallPlan {
     std::vector<PlannedFile> files;
 };
 
-// The plan for the chosen items (in the order given) below `installPath`.
+// The plan for the chosen items (in the order given) below `installPath`
+// (relative to `programFolder`, the folder of the program's own file).
 // With `hashesRequired` (a keyed build), a record without a SHA-256 is
 // refused like a path that leads out.
 InstallPlan PlanInstall(const CCatalogue& catalogue, const std::vector<std::string>& items,
-                        const std::string& installPath, bool hashesRequired);
+                        const std::string& installPath, const std::string& programFolder, bool hashesRequired);
+// True when `installPath` (empty, relative to `programFolder`, or full)
+// names `programFolder`, however it is spelt.
+bool IsProgramFolder(const std::string& installPath, const std::string& programFolder);

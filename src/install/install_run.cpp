@@ -30,7 +30,7 @@ InstallOrder OrderInstall(CWindowOperations& window, const CCatalogue& catalogue
     order.installPath = installPath;
     order.catalogue = &catalogue;
     order.choice = CollectCheckedItems(window, catalogue);
-    order.plan = PlanInstall(catalogue, order.choice.names, installPath, hashesRequired);
+    order.plan = PlanInstall(catalogue, order.choice.names, installPath, ProgramFolder(), hashesRequired);
     order.showMessage = showMessage;
     for (const TreeNodeState& node : window.ReadAllNodes())
         order.treeItems.push_back(node.text);
@@ -204,7 +204,7 @@ bool UnpackStaged(CInstallRun& run, const std::string& itemName, const PlannedFi
     CArchiveKeeper keeper(record, file, before);
     fetch.side.Close();
     UnpackOutcome unpacked = UnpackArchive(fetch.side.Path(), file.target, run.progress, run.window, run.stop, &keeper,
-                                           run.freeBytes);
+                                           file.inProgramFolder ? &file.recordFolder : nullptr, run.freeBytes);
     theLog.WriteFormatted("Unzipped, (TotalBytesGained: %i )", static_cast<int>(run.progress.doneBytes));
     run.progress.lastUnzipPercent = 0;
     RecordedFile installed = RecordOf(itemName, file, validators);

@@ -45,9 +45,18 @@ bool FitsFreeSpace(ZipHandle* archive, int32_t count, const std::string& folder,
 // size: a first pass for the total of the unpacked sizes would read every
 // entry's header twice.
 // `archiveName` names it in the log; `source` is where it lies.
+// Why the entry may not be written where it lands in the program's own
+// folder; null when it may, or when the archive is not there.
+const char* ProgramFolderRefusal(const ZipEntryInfo& entry, const std::string* programFolderPart)
+{
+    if (!programFolderPart)
+        return nullptr;
+    return ProgramFolderReason(*programFolderPart + "\\" + entry.name);
+}
+
 UnpackOutcome ExtractEntries(const std::string& source, const std::string& archiveName, const std::string& folder,
                              CProgress& progress, IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper,
-                             std::optional<uint64_t> freeBytes)
+                             const std::string* programFolderPart, std::optional<uint64_t> freeBytes)
 {
     OpenArchive archive(ZipOpenFile(source.c_str(), nullptr));
     if (!archive) {
@@ -71,9 +80,14 @@ UnpackOutcome ExtractEntries(const std::string& source, const std::string& archi
             return UnpackOutcome::stopped;
         ZipGetEntry(archive.get(), index, &entry);
         window.SetStatus(std::string("Unzipping ") + entry.name);
+        const char* refusal = ProgramFolderRefusal(entry, programFolderPart);
+        if (refusal) {
+            theLog.WriteFormatted("Refused path: %s (it holds %s)", entry.name, refusal);
+            outcome = UnpackOutcome::failed;
+        }
         ZipResult result = zipOk;
         FILETIME written = {};
-        bool writing = !keeper || keeper->MayWrite(entry);
+        bool writing = !refusal && (!keeper || keeper->MayWrite(entry));
         if (writing)
             result = ZipExtractToFile(archive.get(), index, (folder + entry.name).c_str(), &stop, &written);
         // Only a file entry that was written is given a time.
@@ -120,11 +134,12 @@ bool RemoveArchive(const std::string& path)
 
 UnpackOutcome UnpackArchive(const std::string& staged, const std::string& target, CProgress& progress,
                             IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper,
-                            std::optional<uint64_t> freeBytes)
+                            const std::string* programFolderPart, std::optional<uint64_t> freeBytes)
 {
     size_t nameStart = NameStart(target);
     std::string folder = nameStart == 0 ? "" : target.substr(0, nameStart - 1) + "/";
-    UnpackOutcome outcome = ExtractEntries(staged, target, folder, progress, window, stop, keeper, freeBytes);
+    UnpackOutcome outcome =
+        ExtractEntries(staged, target, folder, progress, window, stop, keeper, programFolderPart, freeBytes);
     if (RemoveArchive(staged))
         theLog.WriteLine("Delete file");
     else

@@ -35,10 +35,14 @@ enum class UnpackOutcome {
 // by its name) entry by entry into the folder of its `target`, moving both
 // bars and naming each entry in the status line, and removes it whatever the
 // outcome; the log names it by its target. `keeper`, when given, decides
-// which entries are written and hears what they wrote. An archive whose
-// entries declare more than the free space of the folder's disk (`freeBytes`,
-// or the disk's own figure when not given), less a margin, writes nothing
-// and fails.
+// which entries are written and hears what they wrote. `programFolderPart`,
+// when the archive's folder lies in the program's own folder, is its path
+// there ("" for that folder itself): an entry ProgramFolderReason refuses
+// there is refused as a path and not written. An archive whose entries
+// declare more than the free space of the folder's disk (`freeBytes`, or
+// the disk's own figure when not given), less a margin, writes nothing and
+// fails.
 UnpackOutcome UnpackArchive(const std::string& staged, const std::string& target, CProgress& progress,
                             IProgressSink& window, const StopRequest& stop, IEntryKeeper* keeper = nullptr,
+                            const std::string* programFolderPart = nullptr,
                             std::optional<uint64_t> freeBytes = std::nullopt);

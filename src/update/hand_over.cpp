@@ -3,7 +3,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <string>
+
 #include "core/com_initialization.h"
+#include "core/file_system.h"
 #include "core/log.h"
 #include "core/scoped_win.h"
 #include "core/window_operations.h"
@@ -33,9 +36,9 @@ int StartNewRelease(CVerifiedRelease release, CWindowOperations& window, const s
     // The new instance starts log.txt afresh.
     theLog.Close();
     InitializeComOnThisThread();
-    // No folder of its own: it inherits the current one, where it takes the program's name.
+    // The mark lets it take the program's name in its own folder.
     auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(nullptr, "open", release.fullPath.c_str(), "", nullptr, SW_SHOW));
+        ShellExecuteA(nullptr, "open", release.fullPath.c_str(), kHandOverMark, nullptr, SW_SHOW));
     // The new instance can only rename it once this handle is gone.
     release.Close();
     if (result > 32)
@@ -50,7 +53,20 @@ void StartupHandOver()
     char ownPath[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, ownPath, sizeof ownPath);
     CloseOlderInstance();
-    TakeProgramName(ownPath);
+    // A program started any other way stays where the player put it.
+    if (StartedByHandOver(GetCommandLineW()))
+        TakeProgramName(ownPath);
+}
+
+bool StartedByHandOver(const wchar_t* commandLine)
+{
+    int count = 0;
+    CLocalMemory<LPWSTR> arguments(CommandLineToArgvW(commandLine, &count));
+    if (!arguments || count < 2)
+        return false;
+    // Last, so that a program path with spaces that came unquoted still counts.
+    std::wstring mark(kHandOverMark, kHandOverMark + sizeof kHandOverMark - 1);
+    return arguments.get()[count - 1] == mark;
 }
 
 void CloseOlderInstance()
@@ -70,9 +86,10 @@ void TakeProgramName(const char* ownPath)
 {
     // Growing gaps, about half a second in all, cover an old process that
     // has closed its window but still holds its executable.
+    std::string programName = FolderOf(ownPath) + "\\Tavrin.exe";
     DWORD gapMs = 1;
     for (int attempt = 0;; ++attempt, gapMs *= 2) {
-        if (MoveFileExA(ownPath, "Tavrin.exe", MOVEFILE_REPLACE_EXISTING)) {
+        if (MoveFileExA(ownPath, programName.c_str(), MOVEFILE_REPLACE_EXISTING)) {
             theLog.WriteFormatted("MoveFileEx success ! (%i)", attempt);
             return;
         }

@@ -92,19 +92,62 @@ TEST(ContainedPath, NamesAreJudgedInTheirCodePage)
 TEST(ContainedPath, ARecordsFileGoesBelowTheInstallationFolder)
 {
     std::string path = "untouched";
-    EXPECT_EQ(RecordFilePath("D:\\Q3", "baseq3\\maps", "dm.pk3", path), nullptr);
+    EXPECT_EQ(RecordFilePath("D:\\Q3", "baseq3\\maps", "dm.pk3", false, path), nullptr);
     EXPECT_EQ(path, "D:\\Q3\\baseq3\\maps\\dm.pk3");
-    EXPECT_EQ(RecordFilePath("", "", "autoexec.cfg", path), nullptr);
+    EXPECT_EQ(RecordFilePath("", "", "autoexec.cfg", false, path), nullptr);
     EXPECT_EQ(path, "autoexec.cfg");
-    EXPECT_EQ(RecordFilePath("D:\\Q3", "", "a.cfg", path), nullptr);
+    EXPECT_EQ(RecordFilePath("D:\\Q3", "", "a.cfg", false, path), nullptr);
     EXPECT_EQ(path, "D:\\Q3\\a.cfg");
 
     // Either part refused, the path is left as it was.
     path = "untouched";
-    EXPECT_STREQ(RecordFilePath("D:\\Q3", "..\\..\\up", "up.cfg", path), "a \"..\" part");
-    EXPECT_STREQ(RecordFilePath("", "Z:\\Users", "x.bat", path), "a drive");
-    EXPECT_STREQ(RecordFilePath("D:\\Q3", "baseq3", "x\\..\\..\\slash.cfg", path), "a \"..\" part");
-    EXPECT_STREQ(RecordFilePath("D:\\Q3", "baseq3", "PRN.cfg", path), "a name Windows reserves");
-    EXPECT_STREQ(RecordFilePath("D:\\Q3", "baseq3", "", path), "no name");
+    EXPECT_STREQ(RecordFilePath("D:\\Q3", "..\\..\\up", "up.cfg", false, path), "a \"..\" part");
+    EXPECT_STREQ(RecordFilePath("", "Z:\\Users", "x.bat", false, path), "a drive");
+    EXPECT_STREQ(RecordFilePath("D:\\Q3", "baseq3", "x\\..\\..\\slash.cfg", false, path), "a \"..\" part");
+    EXPECT_STREQ(RecordFilePath("D:\\Q3", "baseq3", "PRN.cfg", false, path), "a name Windows reserves");
+    EXPECT_STREQ(RecordFilePath("D:\\Q3", "baseq3", "", false, path), "no name");
     EXPECT_EQ(path, "untouched");
+}
+
+TEST(ContainedPath, NothingWindowsLoadsOrStartsLandsInTheProgramsOwnFolder)
+{
+    const char* const dll = "a program or DLL name in Tavrin's own folder";
+    const char* const local = "a \".local\" name in Tavrin's own folder";
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"version.dll", dll},
+        {"\\WinHTTP.DLL", dll},
+        {".\\crypt32.dll. .", dll},
+        {"./bcrypt.dll", dll},
+        {"Tavrin.exe", dll},
+        {"tmp.EXE ", dll},
+        {"Tavrin.exe.local", local},
+        {"Tavrin.exe.local\\comctl32.dll", local},
+        {"x.LOCAL\\deeper\\readme.txt", local},
+        {".\\x.local.", local},
+        // Below a folder of its own a program or DLL is no more than a file.
+        {"pb\\pbsetup.exe", nullptr},
+        {"baseq3\\version.dll", nullptr},
+        {"baseq3\\x.local\\a.dll", nullptr},
+        {"baseq3\\", nullptr},
+        {"autoexec.cfg", nullptr},
+        {"dll", nullptr},
+        {"readme.dll.txt", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(ProgramFolderReason(c.path), c.reason) << c.path;
+
+    // A record into the program's own folder is judged so; another folder is not.
+    std::string path = "untouched";
+    EXPECT_STREQ(RecordFilePath("", "", "version.dll", true, path), dll);
+    EXPECT_STREQ(RecordFilePath("D:\\Games", ".", "Tavrin.exe", true, path), dll);
+    EXPECT_STREQ(RecordFilePath("D:\\Games", "Tavrin.exe.local", "comctl32.dll", true, path), local);
+    EXPECT_EQ(path, "untouched");
+    EXPECT_EQ(RecordFilePath("D:\\Games", "pb", "pbsetup.exe", true, path), nullptr);
+    EXPECT_EQ(path, "D:\\Games\\pb\\pbsetup.exe");
+    EXPECT_EQ(RecordFilePath("D:\\Q3", "", "version.dll", false, path), nullptr);
+    EXPECT_EQ(path, "D:\\Q3\\version.dll");
 }

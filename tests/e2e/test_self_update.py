@@ -4,6 +4,7 @@ closes the window of an older one by its title. A keyed pair of builds does
 the same only for a release signed with its key."""
 import os
 import re
+import shutil
 import subprocess
 import tempfile
 import threading
@@ -290,6 +291,26 @@ class SelfUpdateTest(unittest.TestCase):
                     self.assertTrue(release_125.running(), "release 1.25 was closed too")
                 else:
                     self.assertEqual(release_125.ended_by(), "WM_QUIT")
+
+    def test_a_program_started_from_another_folder_stays_where_it_is(self):
+        # A shortcut whose "Start in" is another folder, which holds a file named Tavrin.exe.
+        self.addCleanup(self.serve("2.0.4", "files/Tavrin.exe", self.new_release).stop)
+        start_in = tempfile.mkdtemp(prefix="tavrin-start-in-")
+        self.addCleanup(shutil.rmtree, start_in, True)
+        with open(os.path.join(start_in, "Tavrin.exe"), "wb") as handle:
+            handle.write(b"the player's own file")
+        with TavrinRun() as run:
+            run.process = subprocess.Popen([WINE_RUN, run.exe], cwd=start_in,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.assertTrue(run.wait_unlocked(), run.state())
+            self.assertTrue(run.close())
+            self.assertEqual(run.wait_exit(), 0)
+
+            self.assertEqual(read(run.exe), read(os.path.join(BUILD, "Tavrin.exe")))
+            self.assertEqual(read(os.path.join(start_in, "Tavrin.exe")), b"the player's own file")
+            log = log_lines_of(read(os.path.join(start_in, "log.txt")))
+            self.assertEqual([line for line in log if line.startswith("MoveFileEx")], [])
+            self.assertEqual(log[-4:], EXIT_LINES)
 
 
 if __name__ == "__main__":

@@ -55,12 +55,14 @@ void CheckRecords(const CCatalogue& catalogue, const std::string& name)
     for (const FileRecord& file : catalogue.ItemFiles(name)) {
         std::string fileName = FileNameOf(SplitUrls(file.urlLine).front());
         std::string path;
-        if (!RecordFilePath(install, file.folder, fileName, path)) {
+        if (!RecordFilePath(install, file.folder, fileName, false, path)) {
             Require(path.compare(0, install.size() + 1, install + "\\") == 0, path);
             Require(StaysInside(path.substr(install.size() + 1)), path);
         }
-        if (!RecordFilePath("", file.folder, fileName, path))
+        if (!RecordFilePath("", file.folder, fileName, true, path)) {
             Require(StaysInside(path), path);
+            Require(!ProgramFolderReason(path), path);
+        }
     }
 }
 
