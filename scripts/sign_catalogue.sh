@@ -96,13 +96,5 @@ with open(path, "wb") as handle:
     handle.write("\n".join(lines).encode("latin-1"))
 PYTHON
 
-openssl dgst -sha256 -sign "$key" -out "$catalogue.sig" "$catalogue"
-
-public=$(mktemp)
-trap 'rm -f "$public"' EXIT
-openssl ec -in "$key" -pubout -out "$public" 2>/dev/null
-if ! openssl dgst -sha256 -verify "$public" -signature "$catalogue.sig" "$catalogue" >/dev/null; then
-  rm -f "$catalogue.sig"
-  echo "the signature of $catalogue does not verify" >&2
-  exit 1
-fi
+# The same signature as a release's, made and checked the same way.
+bash "$(dirname "$0")/sign_release.sh" "$key" "$catalogue"

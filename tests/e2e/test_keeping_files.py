@@ -77,6 +77,16 @@ class KeepingFilesTest(InstallCase):
         write_files(self.target, {relative: data})
         return os.path.join(self.target, *relative.split("/"))
 
+    def small_disk(self):
+        """The installation folder on a disk of its own of 6 MB (a tmpfs; the test is skipped where it cannot be mounted)."""
+        os.makedirs(self.target)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=6m", "tmpfs", self.target],
+                                 capture_output=True, text=True)
+        if mounted.returncode != 0:
+            self.skipTest("cannot mount a 6 MB tmpfs for the installation folder here (this test needs root): "
+                          + mounted.stderr.strip())
+        self.addCleanup(subprocess.run, ["umount", "-l", self.target])
+
     def assert_holds(self, path, data):
         with open(path, "rb") as handle:
             self.assertEqual(handle.read(), data, path)
@@ -123,13 +133,7 @@ class KeepingFilesTest(InstallCase):
         self.assertEqual([n for n in os.listdir(os.path.dirname(mine)) if n.startswith("big.zip")], [])
 
     def test_a_full_disk_leaves_the_old_files_and_a_later_small_file_installs(self):
-        os.makedirs(self.target)
-        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=6m", "tmpfs", self.target],
-                                 capture_output=True, text=True)
-        if mounted.returncode != 0:
-            self.skipTest("cannot mount a 6 MB tmpfs for the installation folder here (this test needs root): "
-                          + mounted.stderr.strip())
-        self.addCleanup(subprocess.run, ["umount", "-l", self.target])
+        self.small_disk()
         old_pak = self.own("mod/huge.pk3", b"old pak " * 128 * 1024)  # 1 MB
         old_cfg = self.own("mod/own.cfg", b"the player's own.cfg\n" * 60000)  # 1.2 MB
         pack = zip_of({"own.cfg": b"a much longer new own.cfg\n" * 200000})  # 5.2 MB
@@ -153,13 +157,7 @@ class KeepingFilesTest(InstallCase):
         assert_exited_cleanly(self, run)
 
     def test_an_archive_declaring_more_than_the_free_space_writes_nothing(self):
-        os.makedirs(self.target)
-        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=6m", "tmpfs", self.target],
-                                 capture_output=True, text=True)
-        if mounted.returncode != 0:
-            self.skipTest("cannot mount a 6 MB tmpfs for the installation folder here (this test needs root): "
-                          + mounted.stderr.strip())
-        self.addCleanup(subprocess.run, ["umount", "-l", self.target])
+        self.small_disk()
         old_cfg = self.own("mod/own.cfg", b"the player's own.cfg\n")
         bomb = zip_of({"own.cfg": b"new\n", "zeros.bin": bytes(64 * 1024 * 1024)})  # 64 MB unpacked, packed small
         small = b"seta small 1\n"
