@@ -102,6 +102,14 @@ bool RecordedAsExpected(CRunRecord& record, const PlannedFile& file)
     return written && written->check == file.sha256;
 }
 
+// The SHA-256 of the file at `path` in hex; empty when it cannot be read.
+std::string Sha256HexOf(const std::string& path)
+{
+    CFileHandle file = OpenForReading(path, ReadPattern::straightThrough);
+    std::optional<std::array<uint8_t, 32>> digest = file ? Sha256OfFile(file.get()) : std::nullopt;
+    return digest ? HexOf(digest->data(), digest->size()) : "";
+}
+
 // A file of the declared size at its target holds the catalogue's bytes. The
 // record vouches for one it wrote with them that nobody touched since; any
 // other is hashed. One that does not is fetched again.
@@ -113,10 +121,7 @@ bool HoldsExpectedBytes(CRunRecord& record, const PlannedFile& file)
     const WrittenFile* written = record.FindWritten(RecordedPathOf(file));
     if (now && written && written->size == now->size && written->time == now->time && written->check == file.sha256)
         return true;
-    std::optional<std::array<uint8_t, 32>> digest;
-    if (CFileHandle there = OpenForReading(file.target, ReadPattern::straightThrough))
-        digest = Sha256OfFile(there.get());
-    if (digest && HexOf(digest->data(), digest->size()) == file.sha256)
+    if (Sha256HexOf(file.target) == file.sha256)
         return true;
     theLog.WriteFormatted("Hash mismatch: %s", file.target.c_str());
     return false;
@@ -150,14 +155,12 @@ bool PlaceLooseFile(CInstallRun& run, const std::string& itemName, const Planned
     CRunRecord& record = *run.record;
     std::string relative = RecordedPathOf(file);
     fetch.side.Close();
-    std::optional<std::array<uint8_t, 32>> digest;
-    if (CFileHandle staged = OpenForReading(fetch.side.Path(), ReadPattern::straightThrough))
-        digest = Sha256OfFile(staged.get());
+    // The download checked the catalogue's hash already: the file is hashed once.
+    std::string check = file.sha256.empty() ? Sha256HexOf(fetch.side.Path()) : file.sha256;
     std::optional<FileState> now = StateOfFile(file.target);
-    auto holdsSame = [&fetch, &now, &digest](const std::string& path) {
-        CFileHandle there = OpenForReading(path, ReadPattern::straightThrough);
-        return digest && there && now->size == FileSizeOf(fetch.side.Path()).value_or(~0ull) &&
-               Sha256OfFile(there.get()) == digest;
+    auto holdsSame = [&fetch, &now, &check](const std::string& path) {
+        return !check.empty() && now->size == FileSizeOf(fetch.side.Path()).value_or(~0ull) &&
+               Sha256HexOf(path) == check;
     };
     CRunRecord::Replacing replacing = record.MayReplace(relative, now, holdsSame);
     if (replacing == CRunRecord::Replacing::keep) {
@@ -177,11 +180,11 @@ bool PlaceLooseFile(CInstallRun& run, const std::string& itemName, const Planned
         return false;
     }
     std::optional<FileState> placed = StateOfFile(file.target);
-    if (!placed || !digest)
+    if (!placed || check.empty())
         return true;
     RecordedFile installed = RecordOf(itemName, file, validators);
     installed.whole = true;
-    installed.written.push_back({relative, placed->size, placed->time, HexOf(digest->data(), digest->size())});
+    installed.written.push_back({relative, placed->size, placed->time, check});
     installed.madeFolders = std::move(made);
     if (const RecordedFile* before = record.Of(itemName, file))
         for (const std::string& folder : before->madeFolders)
